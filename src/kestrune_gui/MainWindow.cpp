@@ -73,6 +73,8 @@ TMain::TMain(std::string programFolder, MainWindowServices services, modcommon::
     sessionServices.fs = &fs;
     m_session = std::make_unique<kestrune::InstallerSession>(std::move(programFolder),
                                                              std::move(sessionServices));
+    // The install window's runs commit through the installer service, with their record.
+    m_run.SetCommitter(m_session->installer().Committer());
 
     m_session->Startup();
     if (m_session->skinned()) {
@@ -281,7 +283,8 @@ void TMain::runFinished(const kestrune::FinishResult& result) {
         return;
     }
     m_runShown = false;
-    m_session->AfterRun({m_run.CurrentStep(), m_run.ErrorCount(), result.writeFailure});
+    m_session->AfterRun(
+        {m_run.CurrentStep(), m_run.ErrorCount(), result.writeFailure, result.recorded});
     showModList();
     m_checkListBox1->setEnabled(true);
 }

@@ -58,25 +58,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "differs only in blanks at its ends:\n  2|   foo();\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The replay sees each failing step on the text the steps before it left, and stops
-// explaining after the limit.
-TEST(FailureHint, ExplainFailuresReplaysTheRunAndCountsWhatItLeavesOut) {
+// The run keeps each failing step's text as the steps before it left it, for the first ten
+// failures; the rest are counted.
+TEST(FailureHint, ExplainFailuresReadsTheRunAndCountsWhatItLeavesOut) {
+    testsupport::TempDir program;
     testsupport::TempDir forum;
     testsupport::WriteFile(forum.file("a.pl"), "one\r\ntwo\r\n");
     TMod mod;
     mod.Steps = {{"a.pl", "one", modcommon::kTagReplace, "ONE"},
                  {"a.pl", "one", modcommon::kTagReplace, "uno"},  // gone after step 1
-                 {"a.pl", "thre", modcommon::kTagReplace, "3"},
-                 {"a.pl", "four", modcommon::kTagReplace, "4"}};
+                 {"a.pl", "thre", modcommon::kTagReplace, "3"}};
+    for (int i = 0; i < 10; ++i) {
+        mod.Steps.push_back({"a.pl", "four", modcommon::kTagReplace, "4"});
+    }
+    InstallLog log(program.folder() + "install.log");
+    Installer installer(program.folder(), log);
+    RunInputs inputs;
+    inputs.forumFolder = forum.folder();
+    RunReport report = installer.Install(mod, inputs, {/*dryRun=*/true, nullptr});
+    ASSERT_FALSE(report.complete);
 
-    std::string hints = ExplainFailures(mod, true, forum.folder(), true, 2);
+    std::string hints = ExplainFailures(mod, true, report.steps);
 
     EXPECT_THAT(hints, HasSubstr("hint: step 2 (a.pl) looks for:\n  | one\nhint: its line 1 is "
                                  "no line of the file; the nearest is line 1, which differs "
                                  "only in letter case or blanks at its ends:\n  1| ONE\n"));
     EXPECT_THAT(hints, HasSubstr("hint: step 3 (a.pl) looks for:\n  | thre\n"));
-    EXPECT_THAT(hints, HasSubstr("hint: 1 more steps failed the same way"));
-    EXPECT_EQ(hints.find("step 4"), std::string::npos);
+    EXPECT_THAT(hints, HasSubstr("hint: step 11 (a.pl)"));
+    EXPECT_THAT(hints, HasSubstr("hint: 2 more steps failed the same way"));
+    EXPECT_EQ(hints.find("step 12 "), std::string::npos);
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ TickResult Installation::Tick(const std::string& name, bool ticked,
         return result;
     }
     kestrune::InstallRun run(m_fs);
+    run.SetCommitter(m_session->installer().Committer());
     run.Start(m_session->currentMod(), m_session->MakeRunInputs());
     if (beforeWrite) {
         beforeWrite();
@@ -131,7 +132,8 @@ TickResult Installation::Tick(const std::string& name, bool ticked,
     kestrune::FinishResult finish = run.Finish();
     result.errorCount = run.ErrorCount();
     result.runLog = run.View().log;
-    m_session->AfterRun({run.CurrentStep(), run.ErrorCount(), finish.writeFailure});
+    m_session->AfterRun(
+        {run.CurrentStep(), run.ErrorCount(), finish.writeFailure, finish.recorded});
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "TerminalText.h"
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/IniFile.h"
+#include "kestrune/Installer.h"
 #include "kestrune/KestruneSettings.h"
 #include "kestrune/ModFolders.h"
 #include "kestrune/ModParser.h"
@@ -41,6 +42,19 @@ bool SettingsWillBeReplaced(const std::string& programFolder) {
     IniFile ini = IniFile::FromText(path, bytes);
     return ini.ReadString(settings::kSection, settings::kVersion, kProgramVersion) !=
            kProgramVersion;
+}
+
+// The recovery's account on one line of standard error.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
 }
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
@@ -82,6 +96,15 @@ std::optional<int> CliSession::Open() {
     if (!fs::is_directory(programFolder, ec)) {
         m_err << "kestrune-cli: the program folder " << programFolder << " does not exist\n";
         return kExitBadInput;
+    }
+    // Before anything reads install.log: a run that a kill or a stopped machine interrupted
+    // is finished or undone first. The session's own look then finds nothing.
+    {
+        InstallLog unused(programFolder + std::string(kInstallLogFileName));
+        RecoveryNote recovery = Installer(programFolder, unused).Recover();
+        if (!recovery.empty()) {
+            m_err << "kestrune-cli: " << OneLine(recovery.text) << "\n";
+        }
     }
     const bool replacingSettings = SettingsWillBeReplaced(programFolder);
 

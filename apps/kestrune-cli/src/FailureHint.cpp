@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "CommonEnds.h"
-#include "kestrune/ApplyStep.h"
-#include "kestrune/DataFiles.h"
 
 namespace kestrune::cli {
 namespace {
@@ -165,39 +163,29 @@ std::string NearestLineHint(std::string_view content, std::string_view searched)
            Numbered(best + 1, fileLines[best]);
 }
 
-std::string ExplainFailures(const TMod& mod, bool install, const std::string& forumFolder,
-                            bool linebreakCheck, int maxHints) {
-    DataFileList buffers;
-    if (LoadDataFiles(buffers, mod, forumFolder, linebreakCheck)) {
-        return {};  // the run log already names the file that could not be read
-    }
+std::string ExplainFailures(const TMod& mod, bool install, const std::vector<StepReport>& steps) {
     std::string out;
-    int explained = 0;
     int unexplained = 0;
-    const int count = static_cast<int>(mod.Steps.size());
-    for (int number = 1; number <= count; ++number) {
-        const int code = ApplyStep(mod, number, install, forumFolder, buffers);
-        if (code != 1 && code != 12) {
+    for (const StepReport& report : steps) {
+        if (report.code != 1 && report.code != 12) {
             continue;
         }
-        if (explained == maxHints) {
+        if (!report.fileText) {
             ++unexplained;
             continue;
         }
-        ++explained;
-        const TStep& step = mod.Steps[static_cast<size_t>(number - 1)];
+        const TStep& step = mod.Steps[static_cast<size_t>(report.step - 1)];
         const std::string& searched = install ? step.SearchText : step.ActionText;
-        const std::string& content =
-            buffers[static_cast<size_t>(FindDataFile(step.FileToEdit, buffers))].Content;
-        out += DescribeSearch(number, step.FileToEdit, searched);
-        out += code == 12 ? PartialLineHint(content, searched) : NearestLineHint(content, searched);
+        const std::string& content = *report.fileText;
+        out += DescribeSearch(report.step, step.FileToEdit, searched);
+        out += report.code == 12 ? PartialLineHint(content, searched)
+                                 : NearestLineHint(content, searched);
         out += LineEndNote(content);
     }
     if (unexplained > 0) {
         out += "hint: " + std::to_string(unexplained) +
                " more steps failed the same way; is this mod meant for this forum version?\n";
     }
-    FreeDataFiles(buffers);
     return out;
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "kestrune/Installer.h"
 #include "kestrune/Mod.h"
 
 namespace kestrune::cli {
@@ -18,10 +21,8 @@ std::string PartialLineHint(std::string_view content, std::string_view searched)
 // longest start and end); or that every line is there, just not one after another.
 std::string NearestLineHint(std::string_view content, std::string_view searched);
 
-// Replays the run on fresh buffers (the same load and steps as the run) and explains each step
-// that fails with error 1 or 12, on the text as the steps before it left it. At most
-// `maxHints` steps are explained; the rest are counted.
-std::string ExplainFailures(const TMod& mod, bool install, const std::string& forumFolder,
-                            bool linebreakCheck, int maxHints = 10);
+// Explains each step of a run's report that failed with error 1 or 12, on the text as the steps
+// before it left it. Steps whose text the run did not keep are counted, not explained.
+std::string ExplainFailures(const TMod& mod, bool install, const std::vector<StepReport>& steps);
 
 }  // namespace kestrune::cli

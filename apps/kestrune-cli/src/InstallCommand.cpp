@@ -1,14 +1,13 @@
-// install / uninstall: a fast run of the install window, the log printed as it grows, the files
-// written only when every step succeeded, and the result recorded in install.log.
-#include <filesystem>
-
-#include "CapturingFileSystem.h"
+// install / uninstall: a fast run through the installer service, the log printed as it grows,
+// the files and the record committed together only when every step succeeded.
 #include "Commands.h"
 #include "FailureHint.h"
 #include "TerminalText.h"
 #include "UnifiedDiff.h"
-#include "kestrune/InstallRun.h"
+#include "kestrune/ErrorMessages.h"
+#include "kestrune/Installer.h"
 #include "kestrune/ModFolders.h"
+#include "kestrune/TextFiles.h"
 
 namespace kestrune::cli {
 namespace {
@@ -24,23 +23,12 @@ class LogPrinter final : public RunObserver {
     TerminalWriter m_writer;
 };
 
-// The name of a replaced file relative to the forum folder, as the mod names it.
-std::string DiffPath(const std::string& target, const TMod& mod, const std::string& forumFolder) {
-    namespace fs = std::filesystem;
-    for (const TStep& step : mod.Steps) {
-        std::error_code ec;
-        if (fs::equivalent(forumFolder + step.FileToEdit, target, ec)) {
-            return step.FileToEdit;
-        }
-    }
-    return fs::path(target).lexically_relative(forumFolder).string();
-}
-
-void WriteDiff(const CapturingFileSystem& fs, const TMod& mod, const std::string& forumFolder,
-               std::ostream& out) {
-    for (const auto& replaced : fs.replacements()) {
-        out << UnifiedDiff(DiffPath(replaced.target, mod, forumFolder), replaced.before,
-                           replaced.after);
+void WriteFailureText(const modcommon::WriteFailure& failure, std::ostream& err) {
+    err << "Could not write the forum file\n" << failure.path << "\n" << failure.reason << "\n\n";
+    if (failure.state.empty()) {
+        err << "No file was changed and the mod was not recorded.\n";
+    } else {
+        err << failure.state << "The mod was not recorded.\n";
     }
 }
 
@@ -65,49 +53,42 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
             << (install ? "unmark" : "mark") << " first.\n";
         return kExitBadInput;
     }
-
-    session.OnListMousePress(/*ctrlHeld=*/false);
-    if (session.OnTickChanged(ref->item, install, session.runFlag()) !=
-        TickDecision::OpenInstallWindow) {
-        return kExitBadInput;  // no main script (error 4) or a faulty mod: its box was printed
+    if (!IsExistingFile(session.scriptPath())) {
+        err << ToTerminal(ErrorBoxText(4)) << "\n";
+        return kExitBadInput;
+    }
+    session.ShowModInfo();
+    if (session.lastParse().faulted()) {
+        return kExitBadInput;  // a mod read only in part must not touch the forum; box printed
     }
     RunInputs inputs = session.MakeRunInputs();
-    inputs.fast = true;
     if (options.noLinebreakCheck) {
         inputs.linebreakCheck = false;
     }
 
-    CapturingFileSystem fs(options.dryRun, options.diff);
-    InstallRun run(fs);
     // With --diff the standard output carries the diff alone, ready for patch.
     LogPrinter log(options.diff ? err : out);
-    run.SetObserver(&log);
-    run.Start(session.currentMod(), inputs);
-    const int errorsBefore = cli.boxes().errorsShown();
-    FinishResult finish = run.Finish();
+    const RunOptions runOptions{options.dryRun, &log};
+    Installer& installer = session.installer();
+    const TMod& mod = session.currentMod();
+    RunReport report = install ? installer.Install(mod, inputs, runOptions)
+                               : installer.Uninstall(mod, inputs, runOptions);
     log.EndLine();
 
-    const RunOutcome outcome{run.CurrentStep(), run.ErrorCount(), finish.writeFailure};
-    if (!options.dryRun) {
-        session.AfterRun(outcome);  // records a success in install.log, reports a write failure
-    }
-    if (finish.writeFailure) {
-        if (options.dryRun) {
-            err << "Could not write the forum file\n"
-                << finish.writeFailure->path << "\n"
-                << finish.writeFailure->reason << "\n";
-        }
+    if (report.writeFailure) {
+        WriteFailureText(*report.writeFailure, err);
         return kExitWriteFailed;
     }
-    if (!finish.wrote) {
-        err << ExplainFailures(session.currentMod(), install, inputs.forumFolder,
-                               inputs.linebreakCheck);
+    if (!report.complete) {
+        err << ExplainFailures(mod, install, report.steps);
         return kExitStepFailed;
     }
     if (options.diff) {
-        WriteDiff(fs, session.currentMod(), inputs.forumFolder, out);
+        for (const FileChange& change : report.changes) {
+            out << UnifiedDiff(change.name, change.before, change.after);
+        }
     }
-    if (cli.boxes().errorsShown() != errorsBefore) {
+    if (!options.dryRun && !report.recorded) {
         err << "kestrune-cli: the forum files were changed, but install.log could not record "
                "it. Record it by hand with: kestrune-cli "
             << (install ? "mark" : "unmark") << " \"" << item.name << "\"\n";

@@ -1,9 +1,20 @@
 // mark / unmark / clear-log: changes to install.log alone, as the window's Ctrl-click and its
 // "&Clear Install Log" button make them.
 #include "Commands.h"
+#include "TerminalText.h"
+#include "kestrune/ErrorMessages.h"
 #include "kestrune/ModFolders.h"
+#include "kestrune/TextFiles.h"
 
 namespace kestrune::cli {
+namespace {
+
+void WriteLogFailure(const modcommon::WriteFailure& failure, std::ostream& err) {
+    err << "Could not save the installed-mods log\n" << failure.path << "\n" << failure.reason
+        << "\n";
+}
+
+}  // namespace
 
 int MarkCommand(CliSession& cli, bool installed, std::ostream& out) {
     std::optional<int> exitCode;
@@ -14,28 +25,29 @@ int MarkCommand(CliSession& cli, bool installed, std::ostream& out) {
     InstallerSession& session = cli.session();
     const std::string key = ModLogKey(session.selectedFolderName(),
                                       session.mods()[static_cast<size_t>(ref->item)].name);
-    const int errorsBefore = cli.boxes().errorsShown();
-    session.OnListMousePress(/*ctrlHeld=*/true);
-    if (session.OnTickChanged(ref->item, installed, session.runFlag()) != TickDecision::Marked) {
-        return kExitBadInput;  // no main script: error 4 was printed
+    // As in the window: a mark needs the forum, though it changes none of its files.
+    if (!IsExistingFile(session.scriptPath())) {
+        cli.err() << ToTerminal(ErrorBoxText(4)) << "\n";
+        return kExitBadInput;
     }
-    if (cli.boxes().errorsShown() != errorsBefore) {
-        return kExitWriteFailed;  // install.log could not be saved; it keeps its old content
+    Installer& installer = session.installer();
+    if (auto failure = installed ? installer.Mark(key) : installer.Unmark(key)) {
+        WriteLogFailure(*failure, cli.err());
+        return kExitWriteFailed;  // install.log keeps its old content
     }
     out << key << (installed ? " marked as installed" : " marked as not installed") << "\n"
-        << session.counterText() << "\n";
+        << ModCounterText(session.mods().size(), session.log().size()) << "\n";
     return kExitOk;
 }
 
 int ClearLogCommand(CliSession& cli, std::ostream& out) {
-    const int errorsBefore = cli.boxes().errorsShown();
-    // The command is the user's answer to the window's question.
-    cli.boxes().SetQuestionAnswer(modcommon::BoxAnswer::Yes, /*echo=*/false);
-    cli.session().ClearLog();
-    if (cli.boxes().errorsShown() != errorsBefore) {
+    InstallerSession& session = cli.session();
+    if (auto failure = session.installer().ClearLog()) {
+        WriteLogFailure(*failure, cli.err());
         return kExitWriteFailed;
     }
-    out << "install.log cleared\n" << cli.session().counterText() << "\n";
+    session.RefreshModList();
+    out << "install.log cleared\n" << session.counterText() << "\n";
     return kExitOk;
 }
 

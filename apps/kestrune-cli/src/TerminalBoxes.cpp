@@ -18,9 +18,6 @@ BoxAnswer TerminalBoxes::Show(const modcommon::BoxRequest& request) {
         if (request.kind == BoxKind::Warning && m_quietWarnings) {
             return BoxAnswer::Ok;
         }
-        if (request.kind == BoxKind::Error) {
-            ++m_errorsShown;
-        }
         m_err << ToTerminal(request.text) << "\n";
         return BoxAnswer::Ok;
     }

@@ -29,9 +29,6 @@ class TerminalBoxes {
     // that --script replaces at once).
     void SetQuietWarnings(bool quiet) { m_quietWarnings = quiet; }
 
-    // How many error boxes were shown so far; a caller compares before and after a call.
-    int errorsShown() const { return m_errorsShown; }
-
   private:
     modcommon::BoxAnswer Show(const modcommon::BoxRequest& request);
 
@@ -39,7 +36,6 @@ class TerminalBoxes {
     modcommon::BoxAnswer m_questionAnswer = modcommon::BoxAnswer::No;
     bool m_echoQuestions = true;
     bool m_quietWarnings = false;
-    int m_errorsShown = 0;
 };
 
 }  // namespace kestrune::cli

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace modcommon {
@@ -27,11 +28,28 @@ int FileSystem::SyncFileSystem(const std::string& folder) {
     errno = err;
     return result;
 }
+int FileSystem::SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    int result = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    errno = err;
+    return result;
+}
 int FileSystem::Close(int fd) {
     return ::close(fd);
 }
 int FileSystem::Fchmod(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
+}
+int FileSystem::Fchown(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
+int FileSystem::Lstat(const std::string& path, struct stat* st) {
+    return ::lstat(path.c_str(), st);
 }
 int FileSystem::Stat(const std::string& path, struct stat* st) {
     return ::stat(path.c_str(), st);

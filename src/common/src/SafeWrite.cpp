@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
+
+#include "modcommon/Journal.h"
+#include "modcommon/ReadFile.h"
 
 namespace modcommon {
 namespace {
@@ -16,12 +18,18 @@ struct Slot {
     const PendingWrite* request = nullptr;
     std::string target;  // the real file: a symlink's final target
     std::string temp;
-    std::string backup;  // hard link to the old file, kept until every rename succeeded
+    std::string backup;  // second name of the old file, kept until every rename succeeded
     bool existed = false;
+    struct stat old {};
+    std::optional<ContentId> before;  // journaled commits only
 };
 
 std::string Reason(int err) {
     return std::strerror(err);
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
 }
 
 // The file the path finally names, so that writing a symlink replaces its target and the
@@ -36,196 +44,291 @@ std::string ResolveTarget(const std::string& path) {
         }
         p = next.is_absolute() ? next : p.parent_path() / next;
     }
-    return p.string();
+    return p.lexically_normal().string();
 }
 
-std::string SiblingName(const std::string& target, const char* tag) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path p(target);
-    std::string name = "." + p.filename().string() + "." + tag + "-" + std::to_string(::getpid()) +
-                       "-" + std::to_string(counter++);
-    return (p.parent_path() / name).string();
-}
-
-std::optional<WriteFailure> WriteTemp(Slot& slot, const struct stat* old, bool flush,
-                                      FileSystem& fs) {
-    const std::string& path = slot.request->path;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        slot.temp = SiblingName(slot.target, "tmp");
-        fd = fs.Open(slot.temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            int err = errno;
-            slot.temp.clear();
-            return WriteFailure{path, Reason(err)};
+class Commit {
+  public:
+    Commit(const std::vector<PendingWrite>& files, FileSystem& fs, const JournalPlace* journal)
+        : m_slots(files.size()), m_fs(fs), m_place(journal) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            m_slots[i].request = &files[i];
         }
     }
-    if (fd < 0) {
-        slot.temp.clear();
-        return WriteFailure{path, Reason(EEXIST)};
+
+    std::optional<WriteFailure> Run() {
+        for (Slot& s : m_slots) {
+            if (auto failure = Examine(s)) {
+                return failure;
+            }
+        }
+        if (m_place != nullptr) {
+            if (auto failure = WriteJournal(false)) {
+                return failure;
+            }
+        }
+        // Many files are flushed together, one commit per file system, where a flush each
+        // would cost a commit each. Backups must be durable too before the first switch.
+        const bool batch = m_slots.size() > 1 || m_place != nullptr;
+        for (Slot& s : m_slots) {
+            if (auto failure = WriteTemp(s, !batch)) {
+                return Abandon(std::move(*failure));
+            }
+        }
+        if (batch) {
+            for (Slot& s : m_slots) {
+                if (s.existed && m_fs.Link(s.target, s.backup) != 0) {
+                    int err = errno;
+                    s.backup.clear();
+                    return Abandon({s.request->path, Reason(err), {}});
+                }
+            }
+            if (auto failure = FlushFileSystems()) {
+                return Abandon(std::move(*failure));
+            }
+        }
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            if (auto failure = Switch(m_slots[i])) {
+                return RollBack(i, std::move(*failure));
+            }
+        }
+        for (Slot& s : m_slots) {
+            RemoveIfNamed(s.backup);
+        }
+        SyncTargetFolders();
+        if (m_place != nullptr) {
+            m_fs.Unlink(m_place->path);
+        }
+        return std::nullopt;
     }
-    auto fail = [&](int err) {
-        fs.Close(fd);
-        return WriteFailure{path, Reason(err)};
-    };
-    const std::string& bytes = slot.request->bytes;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = fs.Write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
+
+  private:
+    std::optional<WriteFailure> Examine(Slot& s) {
+        const std::string& path = s.request->path;
+        if (s.request->expected) {
+            if (auto refusal = ReplaceRefusal(path, *s.request->expected, m_fs)) {
+                return WriteFailure{path, *refusal, {}};
+            }
+        }
+        s.target = ResolveTarget(path);
+        if (m_fs.Stat(s.target, &s.old) == 0) {
+            if (S_ISDIR(s.old.st_mode)) {
+                return WriteFailure{path, Reason(EISDIR), {}};
+            }
+            if ((s.old.st_mode & 0222) == 0) {
+                return WriteFailure{path, "the file is read-only", {}};
+            }
+            s.existed = true;
+        } else if (errno != ENOENT) {
+            return WriteFailure{path, Reason(errno), {}};
+        }
+        s.temp = SiblingName(s.target, "tmp");
+        const bool batch = m_slots.size() > 1 || m_place != nullptr;
+        if (s.existed && batch) {
+            s.backup = SiblingName(s.target, "bak");
+        }
+        if (m_place != nullptr && s.existed) {
+            std::string old;
+            if (auto reason = ReadRegularFile(s.target, old)) {
+                return WriteFailure{path, *reason, {}};
+            }
+            s.before = ContentIdOf(old);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<WriteFailure> WriteJournal(bool undo) {
+        Journal journal;
+        journal.title = m_place->title;
+        journal.undo = undo;
+        journal.roots = m_place->roots;
+        for (const Slot& s : m_slots) {
+            journal.files.push_back({s.request->path, s.target, s.temp, s.backup, s.before,
+                                     ContentIdOf(s.request->bytes)});
+        }
+        if (!undo) {
+            struct stat st {};
+            if (m_fs.Lstat(m_place->path, &st) == 0) {
+                return WriteFailure{m_place->path,
+                                    "an interrupted run has not been finished or undone yet", {}};
+            }
+        }
+        auto failure = WriteFileAtomically(m_place->path, FormatJournal(journal), m_fs);
+        if (failure && !undo) {
+            m_fs.Unlink(m_place->path);  // it may have been switched in before the failure
+        }
+        return failure;
+    }
+
+    std::optional<WriteFailure> WriteTemp(Slot& s, bool flush) {
+        const std::string& path = s.request->path;
+        int fd = m_fs.Open(s.temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) {
+            int err = errno;
+            s.temp.clear();  // not ours: never remove what we did not create
+            return WriteFailure{path, Reason(err), {}};
+        }
+        auto fail = [&](int err) {
+            m_fs.Close(fd);
+            return WriteFailure{path, Reason(err), {}};
+        };
+        const std::string& bytes = s.request->bytes;
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = m_fs.Write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return fail(errno);
+            }
+            if (n == 0) {
+                return fail(ENOSPC);
+            }
+            done += static_cast<size_t>(n);
+        }
+        if (s.existed) {
+            if (m_fs.Fchmod(fd, s.old.st_mode & 07777) != 0) {
+                return fail(errno);
+            }
+            // Keep the forum's owner when an administrator runs us as root; a failure to do
+            // so only matters to root, who will then own the file.
+            [[maybe_unused]] int ignored = m_fs.Fchown(fd, s.old.st_uid, s.old.st_gid);
+        }
+        if (flush && m_fs.Fsync(fd) != 0) {
+            return fail(errno);
+        }
+        if (m_fs.Close(fd) != 0) {
+            return WriteFailure{path, Reason(errno), {}};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<WriteFailure> FlushFileSystems() {
+        std::set<dev_t> flushed;
+        for (const Slot& s : m_slots) {
+            const std::string folder = FolderOf(s.temp);
+            struct stat st {};
+            if (m_fs.Stat(folder.empty() ? "." : folder, &st) == 0 &&
+                !flushed.insert(st.st_dev).second) {
                 continue;
             }
-            return fail(errno);
+            if (m_fs.SyncFileSystem(folder) != 0) {
+                return WriteFailure{s.request->path, Reason(errno), {}};
+            }
         }
-        if (n == 0) {
-            return fail(ENOSPC);
-        }
-        done += static_cast<size_t>(n);
+        return std::nullopt;
     }
-    if (old != nullptr) {
-        if (fs.Fchmod(fd, old->st_mode & 07777) != 0) {
-            return fail(errno);
-        }
-        // Keep the forum's owner when an administrator runs us as root; a failure to do so
-        // only matters to root, who will then own the file.
-        [[maybe_unused]] int ignored = ::fchown(fd, old->st_uid, old->st_gid);
-    }
-    if (flush && fs.Fsync(fd) != 0) {
-        return fail(errno);
-    }
-    if (fs.Close(fd) != 0) {
-        return WriteFailure{path, Reason(errno)};
-    }
-    return std::nullopt;
-}
 
-std::optional<WriteFailure> FlushFileSystems(const std::vector<Slot>& slots, FileSystem& fs) {
-    std::set<dev_t> flushed;
-    for (const Slot& s : slots) {
-        std::string folder = std::filesystem::path(s.temp).parent_path().string();
-        struct stat st {};
-        if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 &&
-            !flushed.insert(st.st_dev).second) {
-            continue;
+    std::optional<WriteFailure> Switch(Slot& s) {
+        // The last look before the switch: the file must still be the one that was read.
+        if (s.request->expected) {
+            if (auto refusal = ReplaceRefusal(s.request->path, *s.request->expected, m_fs)) {
+                return WriteFailure{s.request->path, *refusal, {}};
+            }
         }
-        if (fs.SyncFileSystem(folder) != 0) {
-            return WriteFailure{s.request->path, Reason(errno)};
+        if (m_fs.Rename(s.temp, s.target) != 0) {
+            return WriteFailure{s.request->path, Reason(errno), {}};
         }
+        s.temp.clear();
+        return std::nullopt;
     }
-    return std::nullopt;
-}
 
-void SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    // Before any file was replaced: nothing to undo, only our own files to remove.
+    WriteFailure Abandon(WriteFailure failure) {
+        for (Slot& s : m_slots) {
+            RemoveIfNamed(s.temp);
+            RemoveIfNamed(s.backup);
+        }
+        if (m_place != nullptr) {
+            m_fs.Unlink(m_place->path);
+        }
+        return failure;
     }
-}
+
+    // The switch of slot `failed` failed: put the ones before it back. An original that can't
+    // be put back keeps its backup, and the journal stays for the next start to try again.
+    WriteFailure RollBack(size_t failed, WriteFailure failure) {
+        if (m_place != nullptr) {
+            WriteJournal(true);  // from here on, a recovery must undo, never finish
+        }
+        std::string stuck;
+        for (size_t j = 0; j < failed; ++j) {
+            Slot& done = m_slots[j];
+            if (!done.existed) {
+                if (m_fs.Unlink(done.target) != 0) {
+                    stuck += done.request->path + " was created and could not be removed (" +
+                             Reason(errno) + ").\n";
+                }
+            } else if (m_fs.Rename(done.backup, done.target) == 0) {
+                done.backup.clear();
+            } else {
+                stuck += done.request->path + " holds the new content (" + Reason(errno) +
+                         "); its original is kept in " + done.backup + ".\n";
+                done.temp.clear();
+                done.backup.clear();  // the only copy of the original: never removed
+            }
+        }
+        for (Slot& s : m_slots) {
+            RemoveIfNamed(s.temp);
+            RemoveIfNamed(s.backup);
+        }
+        SyncTargetFolders();
+        if (stuck.empty()) {
+            if (m_place != nullptr) {
+                m_fs.Unlink(m_place->path);
+            }
+        } else {
+            failure.state = stuck;
+            if (m_place != nullptr) {
+                failure.state += "The journal " + m_place->path +
+                                 " is kept; the next start tries again to put them back.\n";
+            }
+        }
+        return failure;
+    }
+
+    void RemoveIfNamed(std::string& path) {
+        if (!path.empty()) {
+            m_fs.Unlink(path);
+            path.clear();
+        }
+    }
+
+    // Each folder once: a mod that edits many files of one folder would otherwise pay for the
+    // same flush again and again.
+    void SyncTargetFolders() {
+        std::set<std::string> folders;
+        for (const Slot& s : m_slots) {
+            if (!s.target.empty()) {
+                folders.insert(FolderOf(s.target));
+            }
+        }
+        for (const std::string& folder : folders) {
+            m_fs.SyncFolder(folder.empty() ? "." : folder);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    FileSystem& m_fs;
+    const JournalPlace* m_place;
+};
 
 }  // namespace
 
 std::optional<WriteFailure> WriteFilesAtomically(const std::vector<PendingWrite>& files,
                                                  FileSystem& fs) {
-    std::vector<Slot> slots(files.size());
-    // One file is flushed by itself; many are flushed together, one commit per file system,
-    // where a flush each would cost a commit each.
-    const bool batch = files.size() > 1;
-    auto cleanUp = [&] {
-        for (Slot& s : slots) {
-            if (!s.temp.empty()) {
-                fs.Unlink(s.temp);
-            }
-            if (!s.backup.empty()) {
-                fs.Unlink(s.backup);
-            }
-        }
-    };
-
-    // Phase 1: every new content safely on disk beside its target.
-    for (size_t i = 0; i < files.size(); ++i) {
-        Slot& s = slots[i];
-        s.request = &files[i];
-        s.target = ResolveTarget(files[i].path);
-        struct stat old {};
-        if (fs.Stat(s.target, &old) == 0) {
-            if (S_ISDIR(old.st_mode)) {
-                cleanUp();
-                return WriteFailure{files[i].path, Reason(EISDIR)};
-            }
-            if ((old.st_mode & 0222) == 0) {
-                cleanUp();
-                return WriteFailure{files[i].path, "the file is read-only"};
-            }
-            s.existed = true;
-        } else if (errno != ENOENT) {
-            int err = errno;
-            cleanUp();
-            return WriteFailure{files[i].path, Reason(err)};
-        }
-        if (auto failure = WriteTemp(s, s.existed ? &old : nullptr, !batch, fs)) {
-            cleanUp();
-            return failure;
-        }
-    }
-    if (batch) {
-        if (auto failure = FlushFileSystems(slots, fs)) {
-            cleanUp();
-            return failure;
-        }
-    }
-
-    // Phase 2: a second name for every old file, so a failed rename can be undone.
-    for (Slot& s : slots) {
-        if (!s.existed) {
-            continue;
-        }
-        s.backup = SiblingName(s.target, "bak");
-        if (fs.Link(s.target, s.backup) != 0) {
-            int err = errno;
-            s.backup.clear();
-            cleanUp();
-            return WriteFailure{s.request->path, Reason(err)};
-        }
-    }
-
-    // Phase 3: the switch. Each rename is atomic; a failure undoes the ones before it.
-    for (size_t i = 0; i < slots.size(); ++i) {
-        Slot& s = slots[i];
-        if (fs.Rename(s.temp, s.target) != 0) {
-            int err = errno;
-            for (size_t j = 0; j < i; ++j) {
-                Slot& done = slots[j];
-                if (done.existed) {
-                    if (fs.Rename(done.backup, done.target) == 0) {
-                        done.backup.clear();
-                    }
-                } else {
-                    fs.Unlink(done.target);
-                }
-            }
-            cleanUp();
-            return WriteFailure{s.request->path, Reason(err)};
-        }
-        s.temp.clear();
-    }
-    cleanUp();
-    // Each folder once: a mod that edits many files of one folder would otherwise pay for
-    // the same flush again and again.
-    std::set<std::string> folders;
-    for (const Slot& s : slots) {
-        folders.insert(std::filesystem::path(s.target).parent_path().string());
-    }
-    for (const std::string& folder : folders) {
-        SyncFolder(folder);
-    }
-    return std::nullopt;
+    return Commit(files, fs, nullptr).Run();
 }
 
 std::optional<WriteFailure> WriteFileAtomically(const std::string& path, const std::string& bytes,
                                                 FileSystem& fs) {
-    return WriteFilesAtomically({PendingWrite{path, bytes}}, fs);
+    return WriteFilesAtomically({PendingWrite{path, bytes, std::nullopt}}, fs);
+}
+
+std::optional<WriteFailure> CommitFiles(const std::vector<PendingWrite>& files,
+                                        const JournalPlace& journal, FileSystem& fs) {
+    return Commit(files, fs, &journal).Run();
 }
 
 }  // namespace modcommon

@@ -1,59 +1,15 @@
 // The edit buffers: loading the files a mod edits, looking them up, and writing them back.
 #include "kestrune/DataFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 
 #include "kestrune/LineBreaks.h"
 #include "modcommon/ModTags.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune {
 namespace {
-
-// Reads the whole regular file at `path`; on failure returns the system's reason.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& bytes) {
-    // O_NONBLOCK: opening a pipe must not wait for a writer (it is refused below).
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return std::string(std::strerror(errno));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        return std::string(std::strerror(err));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::string("not a regular file");  // a pipe or device could block or never end
-    }
-    bytes.clear();
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            int err = errno;
-            ::close(fd);
-            return std::string(std::strerror(err));
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -116,10 +72,12 @@ std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
         }
         TDataFile file;
         file.FileName = *name;
-        if (auto reason = ReadWholeFile(path, file.Content)) {
+        file.Identity = modcommon::ReadFileIdentity(path);
+        if (auto reason = modcommon::ReadRegularFile(path, file.Original)) {
             list.clear();
             return LoadFailure{path, *reason};
         }
+        file.Content = file.Original;
         if (linebreakCheck) {
             file.CrLfStyle = DetectLineBreakStyle(file.Content) ? 1 : 0;
             file.Content = ConvertLineBreaks(file.Content, "\r\n");
@@ -129,24 +87,26 @@ std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
     return std::nullopt;
 }
 
+std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
+                                                    const std::string& forumFolder,
+                                                    bool linebreakCheck) {
+    std::vector<modcommon::PendingWrite> files;
+    files.reserve(list.size());
+    for (const TDataFile& file : list) {
+        files.push_back({forumFolder + file.FileName,
+                         linebreakCheck ? ConvertLineBreaks(file.Content,
+                                                            file.CrLfStyle == 1 ? "\r\n" : "\n")
+                                        : file.Content,
+                         file.Identity});
+    }
+    return files;
+}
+
 std::optional<modcommon::WriteFailure> WriteDataFiles(const DataFileList& list,
                                                       const std::string& forumFolder,
                                                       bool linebreakCheck,
                                                       modcommon::FileSystem& fs) {
-    std::vector<modcommon::PendingWrite> files;
-    files.reserve(list.size());
-    for (const TDataFile& file : list) {
-        modcommon::PendingWrite write{forumFolder + file.FileName, {}};
-        struct stat st {};
-        if (fs.Stat(write.path, &st) != 0 && errno == ENOENT) {
-            return modcommon::WriteFailure{write.path, "the file has gone since it was read"};
-        }
-        write.bytes = linebreakCheck
-                          ? ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n")
-                          : file.Content;
-        files.push_back(std::move(write));
-    }
-    return modcommon::WriteFilesAtomically(files, fs);
+    return modcommon::WriteFilesAtomically(DataFileWrites(list, forumFolder, linebreakCheck), fs);
 }
 
 void FreeDataFiles(DataFileList& list) {

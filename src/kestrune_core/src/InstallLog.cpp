@@ -111,7 +111,11 @@ std::optional<modcommon::WriteFailure> InstallLog::Save(modcommon::FileSystem& f
             "it could not be read at start-up, so it is left as it is; the change is kept until "
             "the program ends"};
     }
-    return modcommon::WriteFileAtomically(m_path, JoinLinesCrLf(m_entries), fs);
+    return modcommon::WriteFileAtomically(m_path, Text(), fs);
+}
+
+std::string InstallLog::Text() const {
+    return JoinLinesCrLf(m_entries);
 }
 
 std::string ModCounterText(size_t modCount, size_t installedCount) {

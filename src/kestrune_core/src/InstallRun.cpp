@@ -1,6 +1,7 @@
 // The installation run: Start, Next, Previous, the fast loop, the close request and Finish.
 #include "kestrune/InstallRun.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,8 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 const std::string kRule(80, '-');
+// Failure hints need the file as a failing step saw it; a few are enough to explain a run.
+constexpr int kKeptFailureTexts = 10;
 
 std::string StepCounterText(int step, int count) {
     return "Step " + std::to_string(step) + " of " + std::to_string(count);
@@ -54,6 +57,7 @@ void InstallRun::Start(const TMod& mod, const RunInputs& inputs) {
         m_view.errorCounter = ErrorCounterText(0);
     }
     m_errorCount = 0;
+    m_results.clear();
     m_view.modText = mod.FileName;
     m_view.openFileEnabled = manual;
     m_view.previousEnabled = false;
@@ -219,8 +223,13 @@ FinishResult InstallRun::Finish() {
     m_closePending = false;
     if (!m_inputs.manualMode) {
         if (m_currentStep == m_stepCount && m_errorCount == 0) {
-            result.writeFailure =
-                WriteDataFiles(m_buffers, m_inputs.forumFolder, m_inputs.linebreakCheck, m_fs);
+            CommitOutcome commit =
+                m_commit ? m_commit(m_buffers, m_inputs)
+                         : CommitOutcome{WriteDataFiles(m_buffers, m_inputs.forumFolder,
+                                                        m_inputs.linebreakCheck, m_fs),
+                                         false};
+            result.writeFailure = std::move(commit.failure);
+            result.recorded = commit.recorded;
             if (result.writeFailure) {
                 // Counted, so that whoever reads the run state afterwards records nothing.
                 CountError();
@@ -257,6 +266,19 @@ void InstallRun::ApplyCurrentStep() {
     m_view.status = "Status: working...";
     Refresh();
     const int code = ApplyStep(*m_mod, step, Installing(), m_inputs.forumFolder, m_buffers);
+    StepResult result;
+    result.code = code;
+    // A failing step leaves its buffer as it found it.
+    const int failuresKept = static_cast<int>(std::count_if(
+        m_results.begin(), m_results.end(), [](const StepResult& r) { return r.fileText; }));
+    if ((code == 1 || code == 12) && failuresKept < kKeptFailureTexts) {
+        const int index = FindDataFile(m_mod->Steps[step - 1].FileToEdit, m_buffers);
+        if (index >= 0) {
+            result.fileText = m_buffers[static_cast<size_t>(index)].Content;
+        }
+    }
+    m_results.resize(static_cast<size_t>(step));
+    m_results[static_cast<size_t>(step - 1)] = std::move(result);
     if (code == 0) {
         AppendLog("ok");
     } else {

@@ -17,12 +17,27 @@ using modcommon::BoxRequest;
 
 constexpr std::string_view kEditorPath = "ModEditor/oxel";
 
+// Box texts break lines with CR LF, as every message of ours does.
+std::string ToCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 InstallerSession::InstallerSession(std::string programFolder, SessionServices services)
     : m_programFolder(std::move(programFolder)),
       m_services(std::move(services)),
       m_log(m_programFolder + std::string(kInstallLogFileName)),
+      m_installer(m_programFolder, m_log,
+                  m_services.fs ? *m_services.fs : modcommon::DefaultFileSystem()),
       m_counterText(kModCounterInitialText) {
     if (m_services.fs == nullptr) {
         m_services.fs = &modcommon::DefaultFileSystem();
@@ -30,6 +45,14 @@ InstallerSession::InstallerSession(std::string programFolder, SessionServices se
 }
 
 void InstallerSession::Startup() {
+    // Before the log is read: the interrupted run's record is part of what gets put right.
+    RecoveryNote recovery = m_installer.Recover();
+    if (!recovery.empty()) {
+        const bool bad = recovery.result.outcome == modcommon::RecoveryResult::Outcome::Stuck ||
+                         recovery.result.outcome == modcommon::RecoveryResult::Outcome::Untrusted;
+        m_services.box({bad ? BoxKind::Warning : BoxKind::Information, BoxButtons::Ok,
+                        bad ? "Warning" : "Information", ToCrLf(recovery.text)});
+    }
     ClearInformation();
 
     OpenedSettings opened = OpenSettings(m_programFolder, *m_services.fs);
@@ -177,9 +200,11 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
         }
         return TickDecision::OpenInstallWindow;
     }
-    m_log.Record(ModLogKey(selectedFolderName(), mod.name), nowTicked);
+    const std::string key = ModLogKey(selectedFolderName(), mod.name);
+    if (auto failure = nowTicked ? m_installer.Mark(key) : m_installer.Unmark(key)) {
+        ReportFileFailure("Could not save the installed-mods log", *failure);
+    }
     m_counterText = ModCounterText(m_mods.size(), m_log.size());
-    SaveLog();
     return TickDecision::Marked;
 }
 
@@ -191,9 +216,12 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
     const bool complete =
         outcome.currentStep == static_cast<int>(m_mod.Steps.size()) && outcome.errorCount == 0;
     if (complete && !outcome.writeFailure) {
-        m_log.Record(ModLogKey(selectedFolderName(), mod.name), mod.ticked);
+        if (!outcome.recorded) {
+            // The files are written; the log could not take the record with them.
+            m_log.Record(ModLogKey(selectedFolderName(), mod.name), mod.ticked);
+            SaveLog();
+        }
         m_counterText = ModCounterText(m_mods.size(), m_log.size());
-        SaveLog();
         return;
     }
     mod.ticked = !mod.ticked;
@@ -202,8 +230,11 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
         request.kind = BoxKind::Error;
         request.caption = "Error";
         request.text = "Could not write the forum file\r\n" + outcome.writeFailure->path + "\r\n" +
-                       outcome.writeFailure->reason +
-                       "\r\n\r\nNo file was changed and the mod was not recorded.";
+                       outcome.writeFailure->reason + "\r\n\r\n" +
+                       (outcome.writeFailure->state.empty()
+                            ? std::string("No file was changed and the mod was not recorded.")
+                            : ToCrLf(outcome.writeFailure->state) +
+                                  "The mod was not recorded.");
         m_services.box(request);
     }
 }
@@ -276,6 +307,7 @@ RunInputs InstallerSession::MakeRunInputs() const {
     inputs.modVersion = m_info.version;
     if (m_currentItem >= 0) {
         inputs.modListItem = m_mods[static_cast<size_t>(m_currentItem)].name;
+        inputs.logKey = ModLogKey(selectedFolderName(), inputs.modListItem);
     }
     return inputs;
 }
@@ -312,8 +344,9 @@ bool InstallerSession::AskYes(std::string text) {
 }
 
 void InstallerSession::ClearLogAndRefresh() {
-    m_log.Clear();
-    SaveLog();
+    if (auto failure = m_installer.ClearLog()) {
+        ReportFileFailure("Could not save the installed-mods log", *failure);
+    }
     RefreshModList();
 }
 

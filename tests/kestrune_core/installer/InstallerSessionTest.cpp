@@ -328,6 +328,7 @@ TEST_F(InstallerSessionTest, InstallAndUninstallThroughTheRunReachForumAndLog) {
     InstallerSession& session = Started();
     const int clean = ModIndex("Clean.mod");
     kestrune::InstallRun run;
+    run.SetCommitter(session.installer().Committer());
 
     for (bool install : {true, false}) {
         session.OnListMousePress(false);
@@ -339,7 +340,9 @@ TEST_F(InstallerSessionTest, InstallAndUninstallThroughTheRunReachForumAndLog) {
         EXPECT_EQ(inputs.modListItem, "Clean.mod");
         run.Start(session.currentMod(), inputs);
         kestrune::FinishResult finish = run.Finish();
-        session.AfterRun({run.CurrentStep(), run.ErrorCount(), finish.writeFailure});
+        EXPECT_TRUE(finish.recorded);  // in the same commit as the forum file
+        session.AfterRun(
+            {run.CurrentStep(), run.ErrorCount(), finish.writeFailure, finish.recorded});
 
         EXPECT_EQ(session.mods()[clean].ticked, install);
         EXPECT_EQ(ReadLog(), install ? "yabb 2.1\\Clean.mod\r\n" : "");

@@ -20,9 +20,13 @@ class FileSystem {
     virtual int Fsync(int fd);
     // Flushes everything written to the file system that holds `folder` (syncfs).
     virtual int SyncFileSystem(const std::string& folder);
+    // Makes the folder's entries (names created, renamed or removed in it) durable (fsync).
+    virtual int SyncFolder(const std::string& folder);
     virtual int Close(int fd);
     virtual int Fchmod(int fd, mode_t mode);
+    virtual int Fchown(int fd, uid_t owner, gid_t group);
     virtual int Stat(const std::string& path, struct stat* st);
+    virtual int Lstat(const std::string& path, struct stat* st);
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int Link(const std::string& from, const std::string& to);
     virtual int Unlink(const std::string& path);

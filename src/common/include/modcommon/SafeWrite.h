@@ -4,29 +4,50 @@
 //   if (auto failure = modcommon::WriteFilesAtomically(files)) {
 //       report(failure->path, failure->reason);   // no original was changed
 //   }
+//
+// A run that must survive the machine stopping half-way passes a journal as well (see
+// CommitFiles): whatever a killed process leaves is then finished or undone by RecoverJournal.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "modcommon/FileIdentity.h"
 #include "modcommon/FileSystem.h"
 
 namespace modcommon {
 
 struct PendingWrite {
+    PendingWrite() = default;
+    PendingWrite(std::string target, std::string content,
+                 std::optional<FileIdentity> readAs = std::nullopt)
+        : path(std::move(target)), bytes(std::move(content)), expected(std::move(readAs)) {}
+
     std::string path;   // target; a symlink is written through, and stays a link
     std::string bytes;  // the whole new content
+    // When set, the file must still be the one that was read (see ReplaceRefusal), checked
+    // before anything is written and again just before it is replaced.
+    std::optional<FileIdentity> expected;
 };
 
+// The one way a file operation of ours fails: the file it concerns and the system's reason.
 struct WriteFailure {
+    WriteFailure() = default;
+    WriteFailure(std::string file, std::string why, std::string left = {})
+        : path(std::move(file)), reason(std::move(why)), state(std::move(left)) {}
+
     std::string path;    // the file the failure concerns, as the caller named it
     std::string reason;  // the system's reason, e.g. "No space left on device"
+    // Empty when every file kept or got back its old content. Otherwise some file could not be
+    // put back: which files hold what, and where the originals are kept.
+    std::string state;
 };
 
 // Writes every file to a temporary beside its target, flushes it, gives it the target's
-// permissions, and only when all are written renames them over the targets. If any step
-// fails, every target keeps its old content (renames already done are rolled back), the
+// permissions and owner, and only when all are written renames them over the targets. If any
+// step fails, every target keeps its old content (renames already done are rolled back), the
 // temporaries are removed, and the failure names the file and the reason.
 std::optional<WriteFailure> WriteFilesAtomically(const std::vector<PendingWrite>& files,
                                                  FileSystem& fs = DefaultFileSystem());
@@ -34,5 +55,19 @@ std::optional<WriteFailure> WriteFilesAtomically(const std::vector<PendingWrite>
 // One file; the same guarantees.
 std::optional<WriteFailure> WriteFileAtomically(const std::string& path, const std::string& bytes,
                                                 FileSystem& fs = DefaultFileSystem());
+
+// Where a commit keeps its journal, and what it tells a later recovery.
+struct JournalPlace {
+    std::string path;                // e.g. program folder + "install.journal"
+    std::string title;               // e.g. "install YaBB 2.1\Polls.mod"
+    std::vector<std::string> roots;  // folders (ending in "/") every written path lies in
+};
+
+// WriteFilesAtomically whose switch survives a crash: before the first file is replaced a
+// journal naming every target, temporary and backup is flushed to `journal.path`, and it is
+// removed last. A commit refuses to start while an earlier journal is still there.
+std::optional<WriteFailure> CommitFiles(const std::vector<PendingWrite>& files,
+                                        const JournalPlace& journal,
+                                        FileSystem& fs = DefaultFileSystem());
 
 }  // namespace modcommon

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrune/Mod.h"
+#include "modcommon/FileIdentity.h"
 #include "modcommon/FileSystem.h"
 #include "modcommon/SafeWrite.h"
 
@@ -16,6 +17,9 @@ struct TDataFile {
     std::string FileName;   // relative to the forum folder, spelt as the first step spells it
     uint8_t CrLfStyle = 1;  // 1 CR LF, 0 LF; meaningful only with the line-break check on
     std::string Content;    // with the check on, every line break is CR LF
+    std::string Original;   // the file's bytes as read, for reports and diffs
+    // Taken before reading: the write-back replaces the file only while it is still this one.
+    std::optional<modcommon::FileIdentity> Identity;
 };
 
 using DataFileList = std::vector<TDataFile>;
@@ -41,9 +45,15 @@ std::optional<std::string> ForumFilePath(const std::string& forumFolder,
 std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
                                          const std::string& forumFolder, bool linebreakCheck);
 
-// Writes every buffer back, all or nothing (see modcommon::WriteFilesAtomically). With the
-// line-break check on, each file gets its own style back. A file that has gone since it was
-// loaded is not made anew: nothing is written and the failure names it.
+// What writing every buffer back means: each file's path and new bytes, with its own line-break
+// style back when the check is on, and the identity it had when it was read.
+std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
+                                                    const std::string& forumFolder,
+                                                    bool linebreakCheck);
+
+// Writes every buffer back, all or nothing (see modcommon::WriteFilesAtomically). A file that
+// has gone, was replaced or changed since it was loaded, or became read-only, is not written:
+// nothing is written and the failure names it and why.
 std::optional<modcommon::WriteFailure> WriteDataFiles(
     const DataFileList& list, const std::string& forumFolder, bool linebreakCheck,
     modcommon::FileSystem& fs = modcommon::DefaultFileSystem());

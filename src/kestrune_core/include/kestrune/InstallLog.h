@@ -57,6 +57,9 @@ class InstallLog {
     std::optional<modcommon::WriteFailure> Save(
         modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) const;
 
+    // What Save writes: every entry followed by CR LF.
+    std::string Text() const;
+
     const std::vector<std::string>& entries() const { return m_entries; }
     size_t size() const { return m_entries.size(); }
     bool closeRequested() const { return m_closeRequested; }

@@ -9,6 +9,7 @@
 //   if (r.restoreTick) { /* put the mod's check mark back */ }
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,13 +40,33 @@ struct RunInputs {
     std::string modName;     // as the main window shows it
     std::string modVersion;  // as the main window shows it
     std::string modListItem;
+    std::string logKey;  // the mod's entry in install.log, which the commit records
 };
+
+// One step of a real run, as applied.
+struct StepResult {
+    int code = 0;  // 0: applied; else the error code the step failed with
+    // The step's file as it stood when the step failed with code 1 or 12, for the first few
+    // such steps: what a hint about the failure has to look at.
+    std::optional<std::string> fileText;
+};
+
+// What writing a run's buffers back gave.
+struct CommitOutcome {
+    std::optional<modcommon::WriteFailure> failure;  // nothing was changed, unless its state says
+    bool recorded = false;  // install.log was changed in the same commit
+};
+
+// Writes a finished run's buffers back. The installer service commits them together with the
+// change of install.log; without one, the buffers alone are written, all or nothing.
+using RunCommitFn = std::function<CommitOutcome(const DataFileList&, const RunInputs&)>;
 
 struct FinishResult {
     bool wrote = false;        // every buffer was written back (none, for a mod without steps)
     bool restoreTick = false;  // the caller puts the current item's check mark back
     std::optional<modcommon::WriteFailure> writeFailure;  // nothing was written; tell the user
     bool recordResult = false;  // the caller records the mod as installed or uninstalled
+    bool recorded = false;      // the commit has recorded it in install.log already
 };
 
 // The run state outlives each showing of the window: the main window reads CurrentStep,
@@ -62,6 +83,8 @@ class InstallRun {
 
     // Not owned; may be null. Stays attached across runs.
     void SetObserver(RunObserver* observer) { m_observer = observer; }
+    // How Finish writes the buffers back; stays set across runs.
+    void SetCommitter(RunCommitFn commit) { m_commit = std::move(commit); }
 
     // The window was shown. `mod` must outlive the run (until Finish). A fast real run applies
     // every step before this returns.
@@ -86,6 +109,10 @@ class InstallRun {
     const RunView& View() const { return m_view; }
     int CurrentStep() const { return m_currentStep; }
     int ErrorCount() const { return m_errorCount; }
+    // One entry per step applied so far, in step order; empty in the manual display.
+    const std::vector<StepResult>& StepResults() const { return m_results; }
+    // The buffers of the running real run (empty after Finish).
+    const DataFileList& Buffers() const { return m_buffers; }
     bool ManualMode() const { return m_inputs.manualMode; }
     int StepCount() const { return m_stepCount; }  // of the last run started
     bool Installing() const { return m_inputs.checked != m_inputs.manualMode; }
@@ -103,6 +130,7 @@ class InstallRun {
     void Refresh();
 
     modcommon::FileSystem& m_fs;
+    RunCommitFn m_commit;
     RunObserver* m_observer = nullptr;
     RunView m_view;
 
@@ -113,6 +141,7 @@ class InstallRun {
     int m_stepCount = 0;
     int m_currentStep = 0;
     int m_errorCount = 0;
+    std::vector<StepResult> m_results;
     bool m_running = false;   // between Start and Finish
     bool m_busy = false;      // inside an operation, except while the fast loop yields
     bool m_starting = false;  // inside Start, fast loop included

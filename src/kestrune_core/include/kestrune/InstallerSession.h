@@ -9,9 +9,11 @@
 //   session.ShowModInfo();
 //   session.OnListMousePress(/*ctrlHeld=*/false);
 //   if (session.OnTickChanged(0, true, session.runFlag()) == TickDecision::OpenInstallWindow) {
+//       run.SetCommitter(session.installer().Committer());
 //       run.Start(session.currentMod(), session.MakeRunInputs());   // ... until it closes
 //       kestrune::FinishResult finish = run.Finish();
-//       session.AfterRun({run.CurrentStep(), run.ErrorCount(), finish.writeFailure});
+//       session.AfterRun({run.CurrentStep(), run.ErrorCount(), finish.writeFailure,
+//                         finish.recorded});
 //   }
 //   session.Shutdown();                              // writes kestrune.ini, then install.log
 #pragma once
@@ -25,6 +27,7 @@
 #include "kestrune/IniFile.h"
 #include "kestrune/InstallLog.h"
 #include "kestrune/InstallRun.h"
+#include "kestrune/Installer.h"
 #include "kestrune/Mod.h"
 #include "kestrune/ModInfoView.h"
 #include "kestrune/ModParser.h"
@@ -71,8 +74,9 @@ struct RunOutcome {
     int currentStep = 0;  // last step applied; equals the mod's step count when all were tried
     int errorCount = 0;   // steps that failed
     // Set when every step succeeded but writing the forum files back failed; no forum file
-    // was changed then.
+    // was changed then, unless its state says otherwise.
     std::optional<modcommon::WriteFailure> writeFailure;
+    bool recorded = false;  // the commit recorded the run in install.log with the files
 };
 
 inline constexpr std::string_view kScriptDialogTitle = "Select Main Script File";
@@ -85,7 +89,9 @@ class InstallerSession {
     // `programFolder` ends in "/"; kestrune.ini, install.log, Mods/ and ModEditor/ live there.
     InstallerSession(std::string programFolder, SessionServices services);
 
-    // The main window's creation: clears the mod information, opens the settings (creating or
+    // The main window's creation: finishes or undoes a run that was interrupted (see
+    // Installer::Recover; an information box says what was done), clears the mod information,
+    // opens the settings (creating or
     // replacing kestrune.ini), takes the script path, install mode, look and browser list from
     // them, loads install.log (offering to convert an old one), lists the mod folders, reads
     // the detection table and selects the folder for the script, which fills the mod list.
@@ -192,6 +198,7 @@ class InstallerSession {
     RunInputs MakeRunInputs() const;
     const IniFile& settings() const { return m_settings; }
     const InstallLog& log() const { return m_log; }
+    Installer& installer() { return m_installer; }
     const std::vector<std::string>& detectionTable() const { return m_detectionTable; }
     const std::vector<std::string>& browsers() const { return m_browsers; }
     // The forum version detected for the current script path, empty when none.
@@ -217,6 +224,7 @@ class InstallerSession {
     std::vector<std::string> m_browsers;
     std::vector<std::string> m_detectionTable;
     InstallLog m_log;
+    Installer m_installer;  // records in m_log
 
     std::string m_scriptPath;
     bool m_fastMode = true;

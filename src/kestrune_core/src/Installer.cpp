@@ -1,0 +1,211 @@
+// The installer service: runs, their commit with the record, marks, clearing, and recovery.
+#include "kestrune/Installer.h"
+
+#include <filesystem>
+
+#include "kestrune/ErrorMessages.h"
+#include "kestrune/LineBreaks.h"
+#include "kestrune/ProgramFolderLock.h"
+
+namespace kestrune {
+namespace {
+
+using modcommon::RecoveryResult;
+
+std::string RunTitle(bool install, const std::string& key) {
+    return (install ? "installation of " : "uninstallation of ") + key;
+}
+
+std::string RecoveryText(const RecoveryResult& result) {
+    const std::string run = result.title.empty() ? std::string("run") : result.title;
+    switch (result.outcome) {
+        case RecoveryResult::Outcome::Nothing:
+            return {};
+        case RecoveryResult::Outcome::Finished:
+            return "An interrupted " + run +
+                   " was completed: every file it changes holds its new content, and "
+                   "install.log records it.";
+        case RecoveryResult::Outcome::Undone:
+            return "An interrupted " + run +
+                   " was undone: every file it changes holds its old content again, and "
+                   "install.log is as it was before.";
+        case RecoveryResult::Outcome::Untrusted:
+            return "A journal of an interrupted run was found, but " + result.detail;
+        case RecoveryResult::Outcome::Stuck:
+            return "An interrupted " + run + " could not be put right.\n" + result.detail;
+    }
+    return {};
+}
+
+// A folder as the journal keeps it: absolute, without "." or ".." parts, ending in "/".
+std::string PlainFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(folder, ec).lexically_normal();
+    std::string text = p.string();
+    if (text.empty() || text.back() != '/') {
+        text += '/';
+    }
+    return text;
+}
+
+std::string PlainPath(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::absolute(path, ec).lexically_normal().string();
+}
+
+}  // namespace
+
+Installer::Installer(std::string programFolder, InstallLog& log, modcommon::FileSystem& fs)
+    : m_programFolder(std::move(programFolder)), m_log(log), m_fs(fs) {}
+
+std::string Installer::JournalPath() const {
+    return m_programFolder + std::string(kJournalFileName);
+}
+
+RecoveryNote Installer::Recover() {
+    ProgramFolderLock lock(m_programFolder);
+    RecoveryNote note;
+    note.result = modcommon::RecoverJournal(JournalPath(), m_fs);
+    note.text = RecoveryText(note.result);
+    return note;
+}
+
+RunReport Installer::Install(const TMod& mod, RunInputs inputs, const RunOptions& options) {
+    return Run(mod, std::move(inputs), true, options);
+}
+
+RunReport Installer::Uninstall(const TMod& mod, RunInputs inputs, const RunOptions& options) {
+    return Run(mod, std::move(inputs), false, options);
+}
+
+RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
+                         const RunOptions& options) {
+    inputs.checked = install;
+    inputs.manualMode = false;
+    inputs.fast = true;
+    RunReport report;
+    bool commitTried = false;
+    InstallRun run(m_fs);
+    run.SetObserver(options.observer);
+    run.SetCommitter([&](const DataFileList& buffers, const RunInputs& in) {
+        commitTried = true;
+        report.changes = DataFileChanges(buffers, in.forumFolder, in.linebreakCheck);
+        if (!options.dryRun) {
+            return CommitRun(buffers, in);
+        }
+        // A dry run still refuses what the real one would: a file replaced or made read-only.
+        for (const modcommon::PendingWrite& write :
+             DataFileWrites(buffers, in.forumFolder, in.linebreakCheck)) {
+            if (write.expected) {
+                if (auto why = modcommon::ReplaceRefusal(write.path, *write.expected, m_fs)) {
+                    return CommitOutcome{modcommon::WriteFailure{write.path, *why, {}}, false};
+                }
+            }
+        }
+        return CommitOutcome{};
+    });
+    run.Start(mod, inputs);
+    run.RequestClose();
+    FinishResult finish = run.Finish();
+
+    report.log = run.View().log;
+    const std::vector<StepResult>& results = run.StepResults();
+    for (size_t i = 0; i < results.size(); ++i) {
+        const int code = results[i].code;
+        report.steps.push_back({static_cast<int>(i) + 1, code,
+                                code == 0 ? std::string() : FormatErrorMessage(code),
+                                results[i].fileText});
+    }
+    report.complete = commitTried;
+    report.writeFailure = std::move(finish.writeFailure);
+    report.wrote = finish.wrote && !options.dryRun;
+    report.recorded = finish.recorded;
+    return report;
+}
+
+CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs& inputs) {
+    const bool install = inputs.checked != inputs.manualMode;
+    std::vector<modcommon::PendingWrite> writes =
+        DataFileWrites(buffers, inputs.forumFolder, inputs.linebreakCheck);
+    // The record goes with the forum files, so that the two can never disagree. A log that
+    // could not be read is never replaced unseen; the files are then written alone.
+    InstallLog changed = m_log;
+    const bool record = !inputs.logKey.empty() && !m_log.unreadable() && !m_log.closeRequested();
+    if (record) {
+        changed.Record(inputs.logKey, install);
+        writes.push_back({m_log.path(), changed.Text(), std::nullopt});
+    }
+    if (writes.empty()) {
+        return {};
+    }
+    modcommon::JournalPlace place{JournalPath(), RunTitle(install, inputs.logKey),
+                                  {PlainFolder(inputs.forumFolder), PlainFolder(m_programFolder)}};
+    for (modcommon::PendingWrite& write : writes) {
+        write.path = PlainPath(write.path);
+    }
+    ProgramFolderLock lock(m_programFolder);
+    CommitOutcome outcome;
+    outcome.failure = modcommon::CommitFiles(writes, place, m_fs);
+    if (outcome.failure) {
+        // Name the file as the mod names it under the forum folder, as before the journal.
+        for (size_t i = 0; i < buffers.size(); ++i) {
+            if (outcome.failure->path == writes[i].path) {
+                outcome.failure->path = inputs.forumFolder + buffers[i].FileName;
+            }
+        }
+        return outcome;
+    }
+    if (record) {
+        m_log = std::move(changed);
+        outcome.recorded = true;
+    }
+    return outcome;
+}
+
+RunCommitFn Installer::Committer() {
+    return [this](const DataFileList& buffers, const RunInputs& inputs) {
+        return CommitRun(buffers, inputs);
+    };
+}
+
+// The change stays in memory even when the file can't take it, so the list shows what the user
+// did; the failure says the file is behind.
+std::optional<modcommon::WriteFailure> Installer::SaveLogChange(InstallLog changed) {
+    ProgramFolderLock lock(m_programFolder);
+    m_log = std::move(changed);
+    return m_log.Save(m_fs);
+}
+
+std::optional<modcommon::WriteFailure> Installer::Mark(const std::string& key) {
+    InstallLog changed = m_log;
+    changed.Record(key, true);
+    return SaveLogChange(std::move(changed));
+}
+
+std::optional<modcommon::WriteFailure> Installer::Unmark(const std::string& key) {
+    InstallLog changed = m_log;
+    changed.Record(key, false);
+    return SaveLogChange(std::move(changed));
+}
+
+std::optional<modcommon::WriteFailure> Installer::ClearLog() {
+    InstallLog changed = m_log;
+    changed.Clear();
+    return SaveLogChange(std::move(changed));
+}
+
+std::vector<FileChange> DataFileChanges(const DataFileList& buffers,
+                                        const std::string& forumFolder, bool linebreakCheck) {
+    std::vector<FileChange> changes;
+    std::vector<modcommon::PendingWrite> writes =
+        DataFileWrites(buffers, forumFolder, linebreakCheck);
+    for (size_t i = 0; i < buffers.size(); ++i) {
+        if (writes[i].bytes != buffers[i].Original) {
+            changes.push_back({buffers[i].FileName, std::move(writes[i].path),
+                               buffers[i].Original, std::move(writes[i].bytes)});
+        }
+    }
+    return changes;
+}
+
+}  // namespace kestrune
