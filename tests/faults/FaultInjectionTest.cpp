@@ -66,7 +66,8 @@ class ForumFiles final : public WrittenFile {
         return {m_installation.ForumFile("Sources/Post.pl"), Target()};
     }
     std::string Folder() const override { return m_installation.ForumFolder(); }
-    int TargetWriteCall() const override { return 2; }
+    // The run's journal is written first, then Post.pl, then the target.
+    int TargetWriteCall() const override { return 3; }
     bool RefusesDeletedTarget() const override { return true; }
     Outcome Write(modcommon::FileSystem& fs, const std::function<void()>& beforeWrite) override {
         m_installation.Fs().Arm(&fs);

@@ -42,6 +42,9 @@ std::optional<std::string> ReplaceRefusal(const std::string& path, const FileIde
     if (fs.Stat(path, &target) != 0) {
         return std::string(std::strerror(errno));
     }
+    if (S_ISDIR(target.st_mode)) {
+        return std::string(std::strerror(EISDIR));
+    }
     if ((target.st_mode & 0222) == 0) {
         return std::string("the file is read-only");
     }

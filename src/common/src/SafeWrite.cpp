@@ -17,7 +17,8 @@ namespace {
 struct Slot {
     const PendingWrite* request = nullptr;
     std::string target;  // the real file: a symlink's final target
-    std::string temp;
+    std::string temp;    // cleared once it is renamed over the target (or was never made)
+    std::string plannedTemp;  // as the journal names it, whatever became of it
     std::string backup;  // second name of the old file, kept until every rename succeeded
     bool existed = false;
     struct stat old {};
@@ -122,7 +123,7 @@ class Commit {
         } else if (errno != ENOENT) {
             return WriteFailure{path, Reason(errno), {}};
         }
-        s.temp = SiblingName(s.target, "tmp");
+        s.temp = s.plannedTemp = SiblingName(s.target, "tmp");
         const bool batch = m_slots.size() > 1 || m_place != nullptr;
         if (s.existed && batch) {
             s.backup = SiblingName(s.target, "bak");
@@ -143,7 +144,7 @@ class Commit {
         journal.undo = undo;
         journal.roots = m_place->roots;
         for (const Slot& s : m_slots) {
-            journal.files.push_back({s.request->path, s.target, s.temp, s.backup, s.before,
+            journal.files.push_back({s.request->path, s.target, s.plannedTemp, s.backup, s.before,
                                      ContentIdOf(s.request->bytes)});
         }
         if (!undo) {

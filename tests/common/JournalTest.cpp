@@ -1,0 +1,164 @@
+// The journal of a multi-file commit: what a later start may trust, and recovery of what a
+// crash or a failed undo left behind.
+#include "modcommon/Journal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <set>
+
+#include "TestSupport.h"
+#include "modcommon/ContentHash.h"
+#include "modcommon/Recovery.h"
+#include "modcommon/SafeWrite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using modcommon::Journal;
+using modcommon::RecoveryResult;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+Journal Sample(const std::string& root) {
+    Journal journal;
+    journal.title = "installation of YaBB 2.1\\Polls.mod";
+    journal.roots = {root};
+    const std::string target = root + "Sources/Post.pl";
+    journal.files.push_back({target, target, modcommon::SiblingName(target, "tmp"),
+                             modcommon::SiblingName(target, "bak"),
+                             modcommon::ContentIdOf("old"), modcommon::ContentIdOf("new")});
+    const std::string log = root + "install.log";
+    journal.files.push_back({log, log, modcommon::SiblingName(log, "tmp"), "", std::nullopt,
+                             modcommon::ContentIdOf("YaBB 2.1\\Polls.mod\r\n")});
+    return journal;
+}
+
+TEST(JournalTest, ReadsBackWhatWasWritten) {
+    const Journal journal = Sample("/srv/forum with blanks%/");
+    std::string whyNot;
+    std::optional<Journal> read = modcommon::ParseJournal(modcommon::FormatJournal(journal), whyNot);
+    ASSERT_TRUE(read) << whyNot;
+    EXPECT_EQ(read->title, journal.title);
+    EXPECT_EQ(read->roots, journal.roots);
+    ASSERT_EQ(read->files.size(), 2u);
+    EXPECT_EQ(read->files[0].backup, journal.files[0].backup);
+    EXPECT_EQ(read->files[0].before, journal.files[0].before);
+    EXPECT_FALSE(read->files[1].before);
+    EXPECT_EQ(read->files[1].after, journal.files[1].after);
+}
+
+TEST(JournalTest, UntrustworthyJournalsAreRefused) {
+    const std::string good = modcommon::FormatJournal(Sample("/srv/forum/"));
+    auto resealed = [](std::string body) {
+        body = body.substr(0, body.rfind("end "));
+        return body + "end " + modcommon::ContentHash(body) + "\n";
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string body = good;
+        body.replace(body.find(from), from.size(), to);
+        return resealed(body);
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"torn in the middle", good.substr(0, good.size() / 2)},
+        {"torn before its last byte", good.substr(0, good.size() - 1)},
+        {"garbage", "\x7f" "ELF\x02\x01\x01 binary junk\n"},
+        {"a byte changed", std::string(good).replace(good.find("Post"), 1, "p")},
+        {"a path outside its folder", replaced("/srv/forum/Sources/Post.pl ", "/etc/passwd ")},
+        {"a path climbing out", replaced("/srv/forum/Sources/Post.pl ",
+                                         "/srv/forum/../../etc/passwd ")},
+        {"the root folder as root", replaced("root /srv/forum/", "root /")},
+        {"a temporary not of our naming",
+         replaced("/srv/forum/Sources/.Post.pl.tmp-", "/srv/forum/Sources/important.txt.tmp-")},
+        {"no files", resealed(good.substr(0, good.find("file ")) + "end \n")},
+    };
+    for (const auto& [name, text] : cases) {
+        std::string whyNot;
+        EXPECT_FALSE(modcommon::ParseJournal(text, whyNot)) << name;
+        EXPECT_FALSE(whyNot.empty()) << name;
+    }
+}
+
+TEST(JournalTest, UntrustedJournalIsKeptAsideAndNothingIsTouched) {
+    TempDir program;
+    WriteFile(program.file("forum.pl"), "precious");
+    WriteFile(program.file("install.journal"), "kestrune-journal 1\ntitle torn");
+
+    RecoveryResult result = modcommon::RecoverJournal(program.file("install.journal"));
+
+    EXPECT_EQ(result.outcome, RecoveryResult::Outcome::Untrusted);
+    EXPECT_NE(result.detail.find("install.journal.untrusted-1"), std::string::npos)
+        << result.detail;
+    EXPECT_FALSE(fs::exists(program.file("install.journal")));
+    EXPECT_EQ(ReadFile(program.file("install.journal.untrusted-1")), "kestrune-journal 1\ntitle torn");
+    EXPECT_EQ(ReadFile(program.file("forum.pl")), "precious");
+    EXPECT_EQ(modcommon::RecoverJournal(program.file("install.journal")).outcome,
+              RecoveryResult::Outcome::Nothing);
+}
+
+// Fails the renames whose numbers (counted from 1) it is given.
+class FailingRenames final : public modcommon::FileSystem {
+  public:
+    explicit FailingRenames(std::set<int> failing) : m_failing(std::move(failing)) {}
+    int Rename(const std::string& from, const std::string& to) override {
+        if (m_failing.count(++m_renames) != 0) {
+            errno = EIO;
+            return -1;
+        }
+        return FileSystem::Rename(from, to);
+    }
+
+  private:
+    std::set<int> m_failing;
+    int m_renames = 0;
+};
+
+// The third file's switch fails, and putting the first one back fails too: the first keeps its
+// new content, its original stays in its backup, and the journal stays. The next start puts
+// everything back and removes what is left.
+TEST(JournalTest, FailedUndoKeepsTheOriginalAndTheNextStartPutsItBack) {
+    TempDir dir;
+    for (const char* name : {"a.pl", "b.pl", "c.pl"}) {
+        WriteFile(dir.file(name), std::string("old ") + name);
+    }
+    const std::vector<modcommon::PendingWrite> files = {
+        {dir.file("a.pl"), "new a"}, {dir.file("b.pl"), "new b"}, {dir.file("c.pl"), "new c"}};
+    const modcommon::JournalPlace place{dir.file("install.journal"), "installation of X.mod",
+                                        {dir.folder()}};
+    // Renames: 1 the journal into place, 2-4 the three switches, 5 the journal's undo mark,
+    // 6 putting a.pl back, 7 putting b.pl back.
+    FailingRenames disk({4, 6});
+
+    auto failure = modcommon::CommitFiles(files, place, disk);
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, dir.file("c.pl"));
+    EXPECT_NE(failure->state.find(dir.file("a.pl") + " holds the new content"), std::string::npos)
+        << failure->state;
+    EXPECT_NE(failure->state.find("its original is kept in " + dir.folder() + ".a.pl.bak-"),
+              std::string::npos)
+        << failure->state;
+    EXPECT_EQ(ReadFile(dir.file("a.pl")), "new a");
+    EXPECT_EQ(ReadFile(dir.file("b.pl")), "old b.pl");
+    EXPECT_EQ(ReadFile(dir.file("c.pl")), "old c.pl");
+    ASSERT_TRUE(fs::exists(dir.file("install.journal")));
+
+    RecoveryResult result = modcommon::RecoverJournal(dir.file("install.journal"));
+
+    EXPECT_EQ(result.outcome, RecoveryResult::Outcome::Undone) << result.detail;
+    EXPECT_EQ(result.title, "installation of X.mod");
+    for (const char* name : {"a.pl", "b.pl", "c.pl"}) {
+        EXPECT_EQ(ReadFile(dir.file(name)), std::string("old ") + name);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.pl", "b.pl", "c.pl"}));
+}
+
+}  // namespace
