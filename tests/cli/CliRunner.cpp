@@ -59,6 +59,26 @@ CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settin
     return result;
 }
 
+int StartCli(const std::vector<std::string>& args) {
+    std::vector<std::string> argvStrings = {KESTRUNE_CLI_PATH};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvStrings) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) {
+            ::_exit(126);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
 bool Shell(const std::string& commandLine) {
     return std::system(commandLine.c_str()) == 0;
 }

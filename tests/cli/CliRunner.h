@@ -20,6 +20,9 @@ struct RunSettings {
 
 CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings = {});
 
+// Starts kestrune-cli without waiting for it, its output thrown away; the child's pid.
+int StartCli(const std::vector<std::string>& args);
+
 // Runs a shell command line; true when it exits 0.
 bool Shell(const std::string& commandLine);
 

@@ -2,7 +2,11 @@
 // that a torn or garbled journal is never acted on.
 #include "modcommon/Journal.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <atomic>
 #include <chrono>
@@ -142,6 +146,23 @@ bool IsSiblingName(const std::string& target, const std::string& candidate, std:
     const std::string name = c.filename().string();
     return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
            name.find_first_not_of("0123456789abcdef-", prefix.size()) == std::string::npos;
+}
+
+void RemoveDeadTemporaries(const std::string& target, FileSystem& fs) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    const std::string prefix = "." + std::filesystem::path(target).filename().string() + ".tmp-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string path = entry.path().string();
+        if (!IsSiblingName(target, path, "tmp")) {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            fs.Unlink(path);
+        }
+    }
 }
 
 std::string FormatJournal(const Journal& journal) {

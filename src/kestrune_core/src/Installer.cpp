@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "kestrune/ErrorMessages.h"
+#include "kestrune/KestruneSettings.h"
 #include "kestrune/LineBreaks.h"
+#include "modcommon/Journal.h"
 #include "kestrune/ProgramFolderLock.h"
 
 namespace kestrune {
@@ -66,6 +68,10 @@ RecoveryNote Installer::Recover() {
     ProgramFolderLock lock(m_programFolder);
     RecoveryNote note;
     note.result = modcommon::RecoverJournal(JournalPath(), m_fs);
+    // What a killed single-file save of our own files leaves beside them.
+    for (std::string_view name : {kInstallLogFileName, kSettingsFileName}) {
+        modcommon::RemoveDeadTemporaries(m_programFolder + std::string(name), m_fs);
+    }
     note.text = RecoveryText(note.result);
     return note;
 }

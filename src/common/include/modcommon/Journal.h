@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modcommon/FileSystem.h"
+
 namespace modcommon {
 
 // A file's content as far as recovery needs to tell it apart: size and ContentHash.
@@ -45,5 +47,9 @@ std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot);
 // The hidden sibling names that writes use for temporaries ("tmp") and backups ("bak").
 std::string SiblingName(const std::string& target, std::string_view tag);
 bool IsSiblingName(const std::string& target, const std::string& candidate, std::string_view tag);
+
+// Removes the temporaries beside `target` whose writing process has ended: what a killed write
+// of a single file leaves. A live writer's temporary is left alone.
+void RemoveDeadTemporaries(const std::string& target, FileSystem& fs);
 
 }  // namespace modcommon
