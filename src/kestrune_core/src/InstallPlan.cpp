@@ -93,8 +93,7 @@ PlanResult SimulatePlan(const std::vector<PlanItem>& plan,
             PlanStepFailure failure;
             failure.step = step;
             failure.code = code;
-            failure.message =
-                FormatErrorMessage(code, {files.forumFolder() + failed.FileToEdit});
+            failure.message = FormatErrorMessage(code, {files.forumFolder() + failed.FileToEdit});
             failure.searched = item.install ? failed.SearchText : failed.ActionText;
             const int index = FindDataFile(failed.FileToEdit, buffers);
             if (index >= 0) {

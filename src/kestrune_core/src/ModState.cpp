@@ -19,25 +19,75 @@ bool SameContents(const DataFileList& a, const DataFileList& b) {
     return true;
 }
 
-// Applies `steps` one way on a copy of `current`, then the other way; holds when the copy
-// ends as `current` began.
-std::optional<TripFailure> RoundTrip(const TMod& mod, const std::vector<int>& steps,
-                                     bool installFirst, const DataFileList& current) {
-    DataFileList copy = current;
+// Applies `steps` on `copy` in one direction. Taking out goes in the run's order, and when
+// that fails, in reverse: a step that searches for what an earlier one put in can only come
+// out first. The failure reported is the run's own.
+std::optional<TripFailure> Pass(const TMod& mod, const std::vector<int>& steps, bool install,
+                                DataFileList& copy) {
+    const DataFileList before = install ? DataFileList{} : copy;
     for (int step : steps) {
-        if (int code = ApplyStepInMemory(mod, step, installFirst, copy)) {
-            return TripFailure{step, code, false};
+        if (int code = ApplyStepInMemory(mod, step, install, copy)) {
+            const TripFailure failure{step, code, false};
+            if (install || steps.size() < 2) {
+                return failure;
+            }
+            copy = before;
+            for (auto later = steps.rbegin(); later != steps.rend(); ++later) {
+                if (ApplyStepInMemory(mod, *later, false, copy)) {
+                    return failure;
+                }
+            }
+            return std::nullopt;
         }
     }
-    for (int step : steps) {
-        if (int code = ApplyStepInMemory(mod, step, !installFirst, copy)) {
-            return TripFailure{step, code, true};
-        }
+    return std::nullopt;
+}
+
+// Applies `steps` one way on a copy of `current`, then the other way; holds when the copy
+// ends as `current` began. `between`, when given, receives the copy after the first way.
+std::optional<TripFailure> RoundTrip(const TMod& mod, const std::vector<int>& steps,
+                                     bool installFirst, const DataFileList& current,
+                                     DataFileList* between = nullptr) {
+    DataFileList copy = current;
+    if (auto failure = Pass(mod, steps, installFirst, copy)) {
+        return failure;
+    }
+    if (between != nullptr) {
+        *between = copy;
+    }
+    if (auto failure = Pass(mod, steps, !installFirst, copy)) {
+        failure->comingBack = true;
+        return failure;
     }
     if (!SameContents(copy, current)) {
         return TripFailure{0, 0, true};
     }
     return std::nullopt;
+}
+
+// Both readings of `steps` on `current`, and which one the files show. Taking out and
+// putting back is the strong reading: lines added before or after their search text can
+// always go in once more and come out again, so the other reading alone proves little.
+struct Reading {
+    std::optional<TripFailure> asApplied;
+    std::optional<TripFailure> asNotApplied;
+    bool applied = false;
+    bool notApplied = false;
+    bool ambiguous = false;  // both hold even after taking the steps out: can't tell
+};
+
+Reading Read(const TMod& mod, const std::vector<int>& steps, const DataFileList& current) {
+    Reading reading;
+    DataFileList takenOut;
+    reading.asApplied = RoundTrip(mod, steps, false, current, &takenOut);
+    reading.asNotApplied = RoundTrip(mod, steps, true, current);
+    if (!reading.asApplied) {
+        reading.ambiguous = !reading.asNotApplied && !RoundTrip(mod, steps, false, takenOut);
+        reading.applied = !reading.ambiguous;
+    } else {
+        reading.notApplied = !reading.asNotApplied;
+    }
+    return reading;
 }
 
 // Only the step's own buffer is copied: judging a step must not copy every file of the mod.
@@ -85,15 +135,13 @@ ModStatus JudgeModState(const TMod& mod, ForumFiles& files) {
     for (int step = 1; step <= count; ++step) {
         all.push_back(step);
     }
-    const bool installed = !RoundTrip(mod, all, false, current);
-    const bool notInstalled = !RoundTrip(mod, all, true, current);
-    if (installed != notInstalled) {
+    const Reading whole = Read(mod, all, current);
+    if (whole.applied) {
         // The whole mod decides; a step judged alone could miss the text an earlier step of
         // the same mod put in.
-        status.state = installed ? ModState::Installed : ModState::NotInstalled;
+        status.state = ModState::Installed;
         for (int step : all) {
-            status.steps.push_back(
-                {step, installed ? StepState::Applied : StepState::NotApplied, {}, {}});
+            status.steps.push_back({step, StepState::Applied, {}, {}});
         }
         return status;
     }
@@ -101,23 +149,26 @@ ModStatus JudgeModState(const TMod& mod, ForumFiles& files) {
     bool someApplied = false;
     bool someNotApplied = false;
     for (int step : all) {
-        const DataFileList buffer = BufferOfStep(mod, step, current);
-        StepStatus judged{step, StepState::Unknown, RoundTrip(mod, {step}, false, buffer),
-                          RoundTrip(mod, {step}, true, buffer)};
-        if (!judged.asApplied && judged.asNotApplied) {
-            judged.state = StepState::Applied;
-            judged.asNotApplied.reset();
-            someApplied = true;
-        } else if (judged.asApplied && !judged.asNotApplied) {
-            judged.state = StepState::NotApplied;
+        const Reading alone = Read(mod, {step}, BufferOfStep(mod, step, current));
+        StepStatus judged{step, StepState::Unknown, alone.asApplied, alone.asNotApplied};
+        if (alone.applied || alone.notApplied) {
+            judged.state = alone.applied ? StepState::Applied : StepState::NotApplied;
             judged.asApplied.reset();
-            someNotApplied = true;
+            judged.asNotApplied.reset();
+            (alone.applied ? someApplied : someNotApplied) = true;
         }
         status.steps.push_back(judged);
     }
-    const bool neither = !installed && !notInstalled;
-    status.state = neither && someApplied && someNotApplied ? ModState::PartlyInstalled
-                                                            : ModState::Unknown;
+    if (whole.notApplied && !someApplied) {
+        status.state = ModState::NotInstalled;
+        for (StepStatus& step : status.steps) {
+            step = {step.step, StepState::NotApplied, {}, {}};
+        }
+    } else if (!whole.ambiguous && someApplied && someNotApplied) {
+        status.state = ModState::PartlyInstalled;
+    } else {
+        status.state = ModState::Unknown;
+    }
     return status;
 }
 
@@ -127,8 +178,7 @@ std::optional<StepReason> ExplainStep(const StepStatus& step, const TMod& mod,
         return std::nullopt;
     }
     if (!step.asApplied && !step.asNotApplied) {
-        return StepReason{0, "the files read the same with this step and without it", false,
-                          false};
+        return StepReason{0, "the files read the same with this step and without it", false, false};
     }
     // Recorded: why it does not read as applied, i.e. why taking it out failed.
     const bool useApplied = step.asApplied && (recorded || !step.asNotApplied);

@@ -37,9 +37,9 @@ struct Culprit {
 struct PlanStepFailure {
     int step = 0;  // from 1
     int code = 0;
-    std::string message;   // the error message, its path filled in
-    std::string searched;  // the text the step looked for
-    std::string content;   // the step's file as it stood then (empty without a buffer)
+    std::string message;               // the error message, its path filled in
+    std::string searched;              // the text the step looked for
+    std::string content;               // the step's file as it stood then (empty without a buffer)
     std::optional<Culprit> changedBy;  // for codes 1 and 12, when one is found
 };
 

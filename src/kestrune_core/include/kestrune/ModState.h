@@ -46,7 +46,7 @@ struct StepStatus {
 
 struct ModStatus {
     ModState state = ModState::Unknown;
-    std::vector<StepStatus> steps;  // one per step, in order
+    std::vector<StepStatus> steps;           // one per step, in order
     std::optional<LoadFailure> loadFailure;  // a file could not be read: nothing was judged
 };
 
