@@ -5,6 +5,7 @@
 #include "CapturingFileSystem.h"
 #include "Commands.h"
 #include "FailureHint.h"
+#include "RepeatGuard.h"
 #include "TerminalText.h"
 #include "UnifiedDiff.h"
 #include "kestrune/InstallRun.h"
@@ -64,6 +65,9 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
             << " recorded as installed. If install.log is wrong, correct it with "
             << (install ? "unmark" : "mark") << " first.\n";
         return kExitBadInput;
+    }
+    if (auto refused = GuardAgainstRepeat(cli, ref->item, install)) {
+        return *refused;
     }
 
     session.OnListMousePress(/*ctrlHeld=*/false);

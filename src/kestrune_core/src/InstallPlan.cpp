@@ -34,14 +34,10 @@ std::optional<Culprit> FindInPlan(const std::vector<Change>& changes,
 }
 
 // An installed mod whose removal, on the files as they were before the plan, brings
-// `searched` back into `file`.
-std::optional<Culprit> FindInstalled(const std::vector<InstalledMod>& installed,
-                                     const std::string& skipName, ForumFiles& start,
+// `searched` back into `file`. That may be the failing mod itself, installed once already.
+std::optional<Culprit> FindInstalled(const std::vector<InstalledMod>& installed, ForumFiles& start,
                                      const std::string& file, const std::string& searched) {
     for (const InstalledMod& suspect : installed) {
-        if (suspect.name == skipName) {
-            continue;
-        }
         DataFileList buffers;
         if (start.BuffersFor(suspect.mod, buffers) || FindDataFile(file, buffers) < 0) {
             continue;
@@ -102,8 +98,8 @@ PlanResult SimulatePlan(const std::vector<PlanItem>& plan,
             if (code == 1 || code == 12) {
                 failure.changedBy = FindInPlan(changes, plan, failed.FileToEdit, failure.searched);
                 if (!failure.changedBy) {
-                    failure.changedBy = FindInstalled(installed, item.name, start,
-                                                      failed.FileToEdit, failure.searched);
+                    failure.changedBy =
+                        FindInstalled(installed, start, failed.FileToEdit, failure.searched);
                 }
             }
             outcome.failures.push_back(std::move(failure));
