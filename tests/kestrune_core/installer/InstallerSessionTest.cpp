@@ -352,10 +352,10 @@ TEST_F(InstallerSessionTest, InstallAndUninstallThroughTheRunReachForumAndLog) {
 
 // The record says one thing, the files the other: ticking asks before anything runs.
 TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
-    AddMod("yabb 2.1", "Clean.mod",
-           CrLf({"<id>", "Clean", "</id>", "<edit file>", "Sources/Post.pl", "</edit file>",
-                 "<search for>", "old line", "</search for>", "<replace>", "new line",
-                 "</replace>"}));
+    AddMod(
+        "yabb 2.1", "Clean.mod",
+        CrLf({"<id>", "Clean", "</id>", "<edit file>", "Sources/Post.pl", "</edit file>",
+              "<search for>", "old line", "</search for>", "<replace>", "new line", "</replace>"}));
     UseForumScript();
     struct Case {
         const char* name;
