@@ -37,6 +37,30 @@ void ModCheckList::setMods(const QStringList& names, const QList<bool>& ticks) {
     }
 }
 
+namespace {
+constexpr int kStateLineRole = Qt::UserRole + 1;
+}
+
+void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& disagree) {
+    const QSignalBlocker blocker(this);
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* entry = item(row);
+        const QString line = row < stateLines.size() ? stateLines[row] : QString();
+        const bool marked = row < disagree.size() && disagree[row];
+        entry->setData(kStateLineRole, line);
+        entry->setToolTip(line);
+        QFont font = this->font();
+        font.setItalic(marked);
+        entry->setFont(font);
+        entry->setForeground(marked ? QBrush(QColor(0xc0, 0x10, 0x10)) : QBrush());
+    }
+}
+
+QString ModCheckList::stateLine(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry != nullptr ? entry->data(kStateLineRole).toString() : QString();
+}
+
 bool ModCheckList::ticked(int row) const {
     const QListWidgetItem* entry = item(row);
     return entry != nullptr && entry->checkState() == Qt::Checked;

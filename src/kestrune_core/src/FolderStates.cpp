@@ -3,6 +3,7 @@
 
 #include "kestrune/ModFolders.h"
 #include "kestrune/ModParser.h"
+#include "kestrune/TextFiles.h"
 
 namespace kestrune {
 
@@ -36,6 +37,10 @@ std::vector<ListedModState> JudgeListedMods(const InstallerSession& session, For
 }
 
 std::vector<ListedModState> JudgeListedMods(const InstallerSession& session) {
+    // Without the main script there is no forum folder to read from.
+    if (!IsExistingFile(session.scriptPath())) {
+        return {};
+    }
     ForumFiles files(session.ForumFolder(), session.LinebreakCheck());
     return JudgeListedMods(session, files);
 }

@@ -30,7 +30,8 @@ struct ListedModState {
 std::vector<ListedModState> JudgeListedMods(const InstallerSession& session, ForumFiles& files,
                                             std::optional<int> only = std::nullopt);
 
-// The same over the session's forum folder and line-break setting.
+// The same over the session's forum folder and line-break setting; nothing while the main
+// script is missing.
 std::vector<ListedModState> JudgeListedMods(const InstallerSession& session);
 
 // One line for the mod list's tooltip: "Files: installed" and, when install.log says
