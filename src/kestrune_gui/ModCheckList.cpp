@@ -52,7 +52,7 @@ void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& d
         QFont font = this->font();
         font.setItalic(marked);
         entry->setFont(font);
-        entry->setForeground(marked ? QBrush(QColor(0xc0, 0x10, 0x10)) : QBrush());
+        entry->setForeground(marked ? QBrush(QColor(0x90, 0x00, 0x00)) : QBrush());
     }
 }
 

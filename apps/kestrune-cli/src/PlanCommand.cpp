@@ -46,14 +46,7 @@ void WriteText(const std::vector<PlanItem>& plan, const PlanResult& result,
             const TStep& step = item.mod.Steps[static_cast<size_t>(failure.step - 1)];
             out << "   step " << failure.step << " (" << step.FileToEdit << "): ERR("
                 << failure.code << "): " << ToTerminal(failure.message) << "\n";
-            const std::string hint = Hint(failure);
-            size_t start = 0;
-            while (start < hint.size()) {
-                size_t end = hint.find('\n', start);
-                end = end == std::string::npos ? hint.size() : end + 1;
-                out << "     " << hint.substr(start, end - start);
-                start = end;
-            }
+            out << Indented(Hint(failure), "     ");
             if (failure.changedBy) {
                 out << "     the lines it needs were last changed by "
                     << CulpritText(*failure.changedBy, plan) << "\n";

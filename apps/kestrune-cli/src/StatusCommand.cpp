@@ -11,22 +11,6 @@
 namespace kestrune::cli {
 namespace {
 
-// Each line of `text` indented by `indent`.
-std::string Indented(const std::string& text, const std::string& indent) {
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        out += indent + text.substr(start, end - start);
-        start = end;
-    }
-    if (!out.empty() && out.back() != '\n') {
-        out += '\n';
-    }
-    return out;
-}
-
 // Where the step's search failed on the files as they are, shown as a run's failure is.
 std::string Hint(const StepReason& reason, const TStep& step, ForumFiles& files) {
     const TDataFile* file = files.Find(step.FileToEdit);
