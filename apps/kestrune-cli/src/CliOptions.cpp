@@ -98,7 +98,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "install.log, Mods/) as the Kestrune window.\n"
         "MOD is a file name in the selected mod folder, or a path (with a \"/\" in it) to a .mod "
         "file.\n"
-        "Exit codes: 0 done; 1 a step failed, nothing was written; 2 usage error or bad input; "
+        "Exit codes: 0 done; 1 a step failed (or would, in a plan), nothing was written; 2 usage "
+        "error, bad input, or a run whose result the forum files already show; "
         "3 writing failed, nothing was changed; 4 the forum files were written but install.log "
         "could not be saved; 5 (status) install.log and the forum files disagree.",
         "kestrune-cli"};
@@ -120,7 +121,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                  "install/uninstall: print the changes as a unified diff on standard output (the "
                  "run log then goes to standard error); apply it with patch -p1 in the forum "
                  "folder");
-    app.add_flag("--json", options.json, "list/info: print JSON");
+    app.add_flag("--json", options.json, "list/info/status/plan: print JSON");
     app.add_flag("--no-linebreak-check", options.noLinebreakCheck,
                  "install/uninstall/status/plan: edit the files with their line breaks as they "
                  "are, as LinebreakCheck=off does");
