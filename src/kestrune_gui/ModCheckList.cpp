@@ -49,10 +49,16 @@ void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& d
         const bool marked = row < disagree.size() && disagree[row];
         entry->setData(kStateLineRole, line);
         entry->setToolTip(line);
-        QFont font = this->font();
-        font.setItalic(marked);
-        entry->setFont(font);
-        entry->setForeground(marked ? QBrush(QColor(0x90, 0x00, 0x00)) : QBrush());
+        // Unmarked rows keep no font or colour of their own, so the list's look still applies.
+        if (marked) {
+            QFont font = this->font();
+            font.setItalic(true);
+            entry->setFont(font);
+            entry->setForeground(QColor(0x90, 0x00, 0x00));
+        } else {
+            entry->setData(Qt::FontRole, QVariant());
+            entry->setData(Qt::ForegroundRole, QVariant());
+        }
     }
 }
 

@@ -101,6 +101,10 @@ TEST_F(CliStateTest, StatusNamesTheRemedyAndExplainsAStepEditedByHand) {
     EXPECT_THAT(unrecorded.out, HasSubstr("record it with: kestrune-cli mark \"polls.mod\""));
     EXPECT_THAT(unrecorded.out,
                 HasSubstr("1 of 3 mods: install.log disagrees with the files (marked !!)."));
+    // A mod read only in part is not judged at all.
+    EXPECT_THAT(unrecorded.out, HasSubstr("   install.log: not installed; files: unknown\n"
+                                          "   the mod file has faults; see: kestrune-cli info "
+                                          "\"broken.mod\"\n   misfit.mod"));
 
     ASSERT_EQ(Cli({"mark", "polls.mod"}).exitCode, 0);
     std::string post = ForumFile("Sources/Post.pl");
