@@ -2,7 +2,11 @@
 //
 // The engine itself decides, on copies in memory: a mod is installed when taking all its
 // steps out and putting them back in gives the files back byte for byte, and not installed
-// when putting them in and taking them out does. Steps are judged the same way one by one.
+// when putting them in and taking them out does and no step alone reads as applied. Lines
+// added before or after their search text can always go in once more and come out again, so
+// the first reading decides; when both hold, only files that still read as installed with the
+// steps taken out are unknown. A mod neither way is partly installed when its steps, judged
+// the same way one by one, split into applied and not applied; else unknown.
 //
 //   kestrune::ForumFiles files(forumFolder, linebreakCheck);  // shared by every mod judged
 //   kestrune::ModStatus status = kestrune::JudgeModState(mod, files);
