@@ -21,6 +21,7 @@
 #include "KestruneLinks.h"
 #include "ModCheckList.h"
 #include "ProgramFont.h"
+#include "kestrune/FolderStates.h"
 #include "kestrune/KestruneSettings.h"
 #include "platform/FileDialogService.h"
 #include "platform/Launcher.h"
@@ -189,9 +190,21 @@ void TMain::showModList() {
         ticks << mod.ticked;
     }
     m_checkListBox1->setMods(names, ticks);
+    showModStates();
     m_checkListBox1->setCurrentRow(m_session->currentItem());
     m_label9->setText(ToDisplay(m_session->counterText()));
     m_showing = wasShowing;
+}
+
+// The files' word on each mod, beside the log's tick.
+void TMain::showModStates() {
+    QStringList lines;
+    QList<bool> disagree;
+    for (const kestrune::ListedModState& listed : kestrune::JudgeListedMods(*m_session)) {
+        lines << ToDisplay(kestrune::StateLine(listed));
+        disagree << !listed.agrees();
+    }
+    m_checkListBox1->setStates(lines, disagree);
 }
 
 void TMain::showModInfo() {

@@ -98,6 +98,7 @@ class TMain final : public QWidget {
     // Puts what the session holds into the widgets.
     void showSession();
     void showModList();
+    void showModStates();
     void showModInfo();
 
     // Event handlers.

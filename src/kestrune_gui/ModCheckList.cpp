@@ -37,6 +37,36 @@ void ModCheckList::setMods(const QStringList& names, const QList<bool>& ticks) {
     }
 }
 
+namespace {
+constexpr int kStateLineRole = Qt::UserRole + 1;
+}
+
+void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& disagree) {
+    const QSignalBlocker blocker(this);
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* entry = item(row);
+        const QString line = row < stateLines.size() ? stateLines[row] : QString();
+        const bool marked = row < disagree.size() && disagree[row];
+        entry->setData(kStateLineRole, line);
+        entry->setToolTip(line);
+        // Unmarked rows keep no font or colour of their own, so the list's look still applies.
+        if (marked) {
+            QFont font = this->font();
+            font.setItalic(true);
+            entry->setFont(font);
+            entry->setForeground(QColor(0x90, 0x00, 0x00));
+        } else {
+            entry->setData(Qt::FontRole, QVariant());
+            entry->setData(Qt::ForegroundRole, QVariant());
+        }
+    }
+}
+
+QString ModCheckList::stateLine(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry != nullptr ? entry->data(kStateLineRole).toString() : QString();
+}
+
 bool ModCheckList::ticked(int row) const {
     const QListWidgetItem* entry = item(row);
     return entry != nullptr && entry->checkState() == Qt::Checked;

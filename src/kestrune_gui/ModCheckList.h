@@ -19,6 +19,13 @@ class ModCheckList final : public QListWidget {
     void setMods(const QStringList& names, const QList<bool>& ticks);
     bool ticked(int row) const;
 
+    // What the forum files show of each row's mod, one line each, and whether install.log
+    // disagrees with them there. A disagreeing row is drawn in italics and a warning colour;
+    // its text and size stay, so nothing moves. The line is the row's tooltip; other tooltip
+    // text for a row should be joined with stateLine(row).
+    void setStates(const QStringList& stateLines, const QList<bool>& disagree);
+    QString stateLine(int row) const;
+
   signals:
     void mousePressed(bool ctrlHeld);
     // A press on the mod at `row`, or the keyboard moving to it. Once per press.

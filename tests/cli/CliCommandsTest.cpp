@@ -40,11 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"NoCommand", {}, "A subcommand is required"},
         BadArguments{"UnknownCommand", {"remove", "polls.mod"}, "unknown command \"remove\""},
         BadArguments{"InstallWithoutMod", {"install"}, "MOD is required"},
-        BadArguments{"UnknownOption", {"install", "--force", "polls.mod"}, "--force"},
+        BadArguments{"UnknownOption", {"install", "--yes", "polls.mod"}, "--yes"},
+        BadArguments{"ForceWithStatus", {"status", "--force"}, "--force goes with install"},
+        BadArguments{"PlanWithoutMods", {"plan"}, "plan needs at least one +MOD or -MOD"},
+        BadArguments{
+            "PlanOfAMissingMod", {"plan", "+polls.mod", "-nosuch.mod"}, "Error Code 8:\n\n"},
         BadArguments{"DiffWithList", {"list", "--diff"}, "--dry-run and --diff go with install"},
         BadArguments{"JsonWithInstall",
                      {"install", "--json", "polls.mod"},
-                     "--json goes with list and info only"},
+                     "--json goes with list, info, status and plan only"},
         BadArguments{"UnknownFolder",
                      {"--folder", "YaBB 9", "list"},
                      "there is no mod folder named \"YaBB 9\""},
@@ -61,9 +65,10 @@ TEST_F(CliTest, VersionAndHelp) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "kestrune-cli v2.5.6\n");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* word : {"list", "info", "install", "uninstall", "show", "mark", "unmark",
-                             "clear-log", "--home", "--script", "--folder", "--dry-run", "--diff",
-                             "--json", "--no-linebreak-check", "--version"}) {
+    for (const char* word :
+         {"list", "info", "install", "uninstall", "show", "mark", "unmark", "clear-log", "status",
+          "plan", "--force", "--home", "--script", "--folder", "--dry-run", "--diff", "--json",
+          "--no-linebreak-check", "--version"}) {
         EXPECT_THAT(help.out, HasSubstr(word));
     }
 }

@@ -19,6 +19,7 @@
 #include "KestruneGuiTestSupport.h"
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/KestruneSettings.h"
+#include "kestrune/RepeatRunQuestion.h"
 
 namespace kestrunegui::test {
 namespace {
@@ -158,6 +159,42 @@ TEST_F(MainWindowTest, TickRunsAFastInstallThatWritesTheForumAndRecordsTheMod) {
     EXPECT_EQ(forumText("Sources/Post.pl"), QString::fromStdString(kPostPl));
     EXPECT_EQ(read("install.log"), "");
     EXPECT_FALSE(ticked(row));
+}
+
+// Quick Reply is in the files (put there by hand) but not in install.log.
+TEST_F(MainWindowTest, AModTheLogDisagreesWithIsMarkedAndTickingItAsksFirst) {
+    writeSettings();
+    const std::string byHand = "sub Post {\n    print $form_with_reply;\n}\n";
+    testsupport::WriteFile(forumFolder() + "Sources/Post.pl", byHand);
+    makeWindows();
+    const int row = modRow("Quick Reply.mod");
+    auto* list = child<QListWidget>("CheckListBox1");
+    const QRect before = list->visualItemRect(list->item(row));
+
+    EXPECT_EQ(list->item(row)->toolTip(), "Files: installed; install.log: not installed");
+    EXPECT_TRUE(list->item(row)->font().italic());
+    EXPECT_EQ(list->visualItemRect(list->item(row)), before);
+    const int polls = modRow("Polls.mod");
+    EXPECT_FALSE(list->item(polls)->font().italic());
+    EXPECT_EQ(list->item(polls)->toolTip(), "Files: not installed");
+
+    m_boxes.queue(BoxAnswer::No);
+    clickTick(row);
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].buttons, BoxButtons::YesNo);
+    EXPECT_EQ(m_boxes.requests()[0].text, kestrune::RepeatRunQuestionText(true));
+    EXPECT_FALSE(ticked(row));
+    EXPECT_FALSE(m_installForm->runShown());
+    EXPECT_EQ(read("forum/Sources/Post.pl"), byHand);
+    EXPECT_FALSE(logExists());
+
+    // Yes opens the install window; the run finds its line gone and writes nothing.
+    m_boxes.queue(BoxAnswer::Yes);
+    clickTick(row);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_installForm->runShown(); }));
+    closeInstallWindow();
+    EXPECT_FALSE(ticked(row));
+    EXPECT_EQ(read("forum/Sources/Post.pl"), byHand);
 }
 
 TEST_F(MainWindowTest, AbortBeforeTheLastStepPutsTheTickBackAndWritesNothing) {

@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrune::cli {
 
-enum class Command { List, Info, Install, Uninstall, Show, Mark, Unmark, ClearLog };
+enum class Command { List, Info, Install, Uninstall, Show, Mark, Unmark, ClearLog, Status, Plan };
 
 // What the program's exit code tells a script.
 inline constexpr int kExitOk = 0;
@@ -18,6 +19,8 @@ inline constexpr int kExitWriteFailed = 3;  // writing failed; nothing was chang
 // The forum files were written but install.log could not be saved: the one state that needs
 // the user's attention, since the forum is changed and the record is not.
 inline constexpr int kExitLogNotSaved = 4;
+// status: install.log and the forum files disagree about a mod shown.
+inline constexpr int kExitDisagree = 5;
 
 inline constexpr std::string_view kCliVersionText = "kestrune-cli v2.5.6";
 
@@ -27,10 +30,13 @@ struct CliOptions {
     std::optional<std::string> folder;  // the mod folder; unset: as the window selects it
     Command command = Command::List;
     std::string mod;  // a file name in the mod folder, or a path with a "/" in it
+    // plan: "+MOD" to install, "-MOD" to uninstall, in the order given.
+    std::vector<std::string> plan;
     bool dryRun = false;
     bool diff = false;
     bool json = false;
     bool noLinebreakCheck = false;
+    bool force = false;  // install/uninstall even when the files already show the result
 };
 
 struct ParsedCommandLine {

@@ -16,6 +16,8 @@ int ShowCommand(CliSession& cli, std::ostream& out);
 // installed = false: unmark.
 int MarkCommand(CliSession& cli, bool installed, std::ostream& out);
 int ClearLogCommand(CliSession& cli, std::ostream& out);
+int StatusCommand(CliSession& cli, std::ostream& out);
+int PlanCommand(CliSession& cli, std::ostream& out);
 
 // The whole program: parses the arguments, opens the session and runs the command.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

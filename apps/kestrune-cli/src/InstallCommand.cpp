@@ -2,6 +2,7 @@
 // the files and the record committed together only when every step succeeded.
 #include "Commands.h"
 #include "FailureHint.h"
+#include "RepeatGuard.h"
 #include "TerminalText.h"
 #include "UnifiedDiff.h"
 #include "kestrune/ErrorMessages.h"
@@ -52,6 +53,9 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
             << " recorded as installed. If install.log is wrong, correct it with "
             << (install ? "unmark" : "mark") << " first.\n";
         return kExitBadInput;
+    }
+    if (auto refused = GuardAgainstRepeat(cli, ref->item, install)) {
+        return *refused;
     }
     if (!IsExistingFile(session.scriptPath())) {
         err << ToTerminal(ErrorBoxText(4)) << "\n";

@@ -123,6 +123,12 @@ JsonWriter& JsonWriter::Bool(bool value) {
     return *this;
 }
 
+JsonWriter& JsonWriter::Null() {
+    BeforeValue();
+    m_out << "null";
+    return *this;
+}
+
 void JsonWriter::Finish() {
     m_out << '\n';
 }

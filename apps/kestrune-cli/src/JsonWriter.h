@@ -30,6 +30,7 @@ class JsonWriter {
     JsonWriter& String(std::string_view bytes);
     JsonWriter& Int(long long value);
     JsonWriter& Bool(bool value);
+    JsonWriter& Null();
     // Ends the document with a line break.
     void Finish();
 

@@ -29,6 +29,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return MarkCommand(cli, false, out);
         case Command::ClearLog:
             return ClearLogCommand(cli, out);
+        case Command::Status:
+            return StatusCommand(cli, out);
+        case Command::Plan:
+            return PlanCommand(cli, out);
     }
     return kExitBadInput;
 }

@@ -15,6 +15,21 @@ std::string ToTerminal(std::string_view text) {
     return out;
 }
 
+std::string Indented(std::string_view text, std::string_view indent) {
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        out.append(indent).append(text.substr(start, end - start));
+        start = end;
+    }
+    if (!out.empty() && out.back() != '\n') {
+        out += '\n';
+    }
+    return out;
+}
+
 void TerminalWriter::Write(std::string_view piece) {
     if (piece.empty()) {
         return;

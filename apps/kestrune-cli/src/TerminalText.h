@@ -10,6 +10,10 @@ namespace kestrune::cli {
 // Every CR LF becomes LF; every other byte stays as it is.
 std::string ToTerminal(std::string_view text);
 
+// Each LF-ended line of `text` with `indent` in front; a last line without LF gets one.
+//   Indented("a\nb", "  ") == "  a\n  b\n"
+std::string Indented(std::string_view text, std::string_view indent);
+
 // Writes text that arrives in pieces with CR LF turned into LF, even when a piece ends between
 // the CR and the LF.
 class TerminalWriter {

@@ -9,12 +9,23 @@ int ApplyStep(const TMod& mod, int stepNumber, bool install, const std::string& 
         return 2;  // no such step, so no file for it either
     }
     const TStep& step = mod.Steps[static_cast<size_t>(stepNumber - 1)];
-    int index = FindDataFile(step.FileToEdit, list);
-    if (index < 0) {
+    if (FindDataFile(step.FileToEdit, list) < 0) {
         return 2;
     }
     if (IsReadOnlyFile(forumFolder + step.FileToEdit)) {
         return 17;
+    }
+    return ApplyStepInMemory(mod, stepNumber, install, list);
+}
+
+int ApplyStepInMemory(const TMod& mod, int stepNumber, bool install, DataFileList& list) {
+    if (stepNumber < 1 || static_cast<size_t>(stepNumber) > mod.Steps.size()) {
+        return 2;
+    }
+    const TStep& step = mod.Steps[static_cast<size_t>(stepNumber - 1)];
+    int index = FindDataFile(step.FileToEdit, list);
+    if (index < 0) {
+        return 2;
     }
     // Both directions test the search text first; uninstalling searches for the action text.
     if (step.SearchText.empty()) {

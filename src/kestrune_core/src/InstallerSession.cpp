@@ -4,6 +4,7 @@
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/KestruneSettings.h"
 #include "kestrune/ModFolders.h"
+#include "kestrune/RepeatRunQuestion.h"
 #include "kestrune/ScriptDetection.h"
 #include "kestrune/TextFiles.h"
 
@@ -195,6 +196,12 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
         ShowModInfo();
         // A mod read only in part must not touch the forum: its reverse would not match.
         if (m_lastParse.faulted()) {
+            mod.ticked = !nowTicked;
+            return TickDecision::PutBack;
+        }
+        // The files may already be as the run would leave them, whatever the log says.
+        if (!ConfirmRunOverFiles(m_mod, ForumFolder(), LinebreakCheck(), nowTicked,
+                                 m_services.box)) {
             mod.ticked = !nowTicked;
             return TickDecision::PutBack;
         }

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/KestruneSettings.h"
+#include "kestrune/RepeatRunQuestion.h"
 
 namespace {
 
@@ -349,6 +350,53 @@ TEST_F(InstallerSessionTest, InstallAndUninstallThroughTheRunReachForumAndLog) {
         EXPECT_EQ(testsupport::ReadFile(m_forum.file("Sources/Post.pl")),
                   install ? "first\r\nnew line\r\nlast\r\n" : original);
     }
+    EXPECT_TRUE(m_box.shown.empty());
+}
+
+// The record says one thing, the files the other: ticking asks before anything runs.
+TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
+    AddMod(
+        "yabb 2.1", "Clean.mod",
+        CrLf({"<id>", "Clean", "</id>", "<edit file>", "Sources/Post.pl", "</edit file>",
+              "<search for>", "old line", "</search for>", "<replace>", "new line", "</replace>"}));
+    UseForumScript();
+    struct Case {
+        const char* name;
+        bool install;
+        const char* post;  // what the files show: the opposite of what the tick asks for
+        BoxAnswer answer;
+        TickDecision expected;
+    };
+    const std::vector<Case> cases = {
+        {"install, No", true, "new line\r\n", BoxAnswer::No, TickDecision::PutBack},
+        {"install, Yes", true, "new line\r\n", BoxAnswer::Yes, TickDecision::OpenInstallWindow},
+        {"uninstall, No", false, "old line\r\n", BoxAnswer::No, TickDecision::PutBack},
+        {"uninstall, closed", false, "old line\r\n", BoxAnswer::Closed, TickDecision::PutBack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFile(m_forum.file("Sources/Post.pl"), c.post);
+        m_box.shown.clear();
+        m_box.answers = {c.answer};
+        m_session.reset();
+        InstallerSession& session = Started();
+        const int clean = ModIndex("Clean.mod");
+        EXPECT_EQ(session.OnTickChanged(clean, c.install, true), c.expected);
+        ASSERT_EQ(m_box.shown.size(), 1u);
+        EXPECT_EQ(m_box.shown[0].buttons, modcommon::BoxButtons::YesNo);
+        EXPECT_EQ(m_box.shown[0].text, kestrune::RepeatRunQuestionText(c.install));
+        const bool putBack = c.expected == TickDecision::PutBack;
+        EXPECT_EQ(session.mods()[clean].ticked, putBack ? !c.install : c.install);
+        EXPECT_FALSE(session.log().Contains("yabb 2.1\\Clean.mod"));
+    }
+
+    // Files that agree with the tick: no question.
+    testsupport::WriteFile(m_forum.file("Sources/Post.pl"), "old line\r\n");
+    m_box.shown.clear();
+    m_session.reset();
+    InstallerSession& session = Started();
+    EXPECT_EQ(session.OnTickChanged(ModIndex("Clean.mod"), true, true),
+              TickDecision::OpenInstallWindow);
     EXPECT_TRUE(m_box.shown.empty());
 }
 

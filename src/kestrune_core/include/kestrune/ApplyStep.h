@@ -15,6 +15,10 @@ namespace kestrune {
 int ApplyStep(const TMod& mod, int stepNumber, bool install, const std::string& forumFolder,
               DataFileList& list);
 
+// The same on the buffers alone, without asking the disk whether the file is writable (so
+// never 17): for reading what the files hold, which a read-only file does not change.
+int ApplyStepInMemory(const TMod& mod, int stepNumber, bool install, DataFileList& list);
+
 // The bytes SpliceLines replaces: the whole-line occurrence of the search text and the line
 // break after it (none when it ends the text).
 struct SpliceRange {

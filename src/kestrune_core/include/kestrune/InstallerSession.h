@@ -161,8 +161,9 @@ class InstallerSession {
     // The box of `item` has just become `nowTicked` (ticked asks for installation, unticked
     // for uninstallation); `item` becomes current. Without the main script: error 4, PutBack.
     // With `runFlag`: parses the mod again; a parse that reported a fault is never run
-    // (PutBack), else OpenInstallWindow: the caller disables the list, runs the install
-    // window and then calls AfterRun. Without `runFlag`: the mark is recorded and saved.
+    // (PutBack); when the forum files already show what the tick asks for, asks Yes/No first
+    // and a No is PutBack; else OpenInstallWindow: the caller disables the list, runs the
+    // install window and then calls AfterRun. Without `runFlag`: the mark is recorded and saved.
     TickDecision OnTickChanged(int item, bool nowTicked, bool runFlag);
 
     // After the install window of a real run has closed. A complete, error-free run whose

@@ -1,0 +1,27 @@
+// Asking before a run that would put a mod in twice or take out what is not there.
+#include "kestrune/RepeatRunQuestion.h"
+
+#include "kestrune/ModState.h"
+
+namespace kestrune {
+
+std::string RepeatRunQuestionText(bool install) {
+    if (install) {
+        return "The forum's files show this mod as installed already: installing it again "
+               "would put its lines in twice.\r\n\r\nDo you want to install it anyway?";
+    }
+    return "The forum's files show this mod as not installed: there is nothing of it to take "
+           "out.\r\n\r\nDo you want to uninstall it anyway?";
+}
+
+bool ConfirmRunOverFiles(const TMod& mod, const std::string& forumFolder, bool linebreakCheck,
+                         bool install, const modcommon::MessageBoxFn& box) {
+    ForumFiles files(forumFolder, linebreakCheck);
+    if (!RunWouldRepeat(JudgeModState(mod, files).state, install)) {
+        return true;
+    }
+    return box({modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNo, "",
+                RepeatRunQuestionText(install)}) == modcommon::BoxAnswer::Yes;
+}
+
+}  // namespace kestrune

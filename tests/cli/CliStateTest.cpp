@@ -1,0 +1,250 @@
+// status, plan and the guard against running a mod twice, end to end on the test forum.
+#include <filesystem>
+
+#include "CliFixture.h"
+
+namespace clitest {
+namespace {
+namespace fs = std::filesystem;
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Replaces polls.mod's "return 1;" line too, so it can't go in after polls.mod.
+const std::string kStampMod = testsupport::CrLf(
+    {"<id>", "Stamp", "</id>", "<edit file>", "Sources/Post.pl", "</edit file>", "<search for>",
+     "\treturn 1;", "}", "</search for>", "<replace>", "\treturn 'stamped';", "}", "</replace>"});
+
+// Works on Subs.pl's LoadUser only: no line in common with polls.mod.
+const std::string kGuestMod =
+    testsupport::CrLf({"<id>", "Guest", "</id>", "<edit file>", "Sources/Subs.pl", "</edit file>",
+                       "<search for>", "\t$username = 'Guest';", "</search for>", "<add after>",
+                       "\t$usergroup = 'Guests';", "</add after>"});
+
+// Edits the line polls.mod put in, as a later mod does.
+const std::string kLaterMod = testsupport::CrLf(
+    {"<id>", "Later", "</id>", "<edit file>", "Sources/Post.pl", "</edit file>", "<search for>",
+     "\treturn 2;", "</search for>", "<replace>", "\treturn 2; # later", "</replace>"});
+
+class CliStateTest : public CliTest {
+  protected:
+    void AddMod(const std::string& name, const std::string& text) const {
+        testsupport::WriteFile(Home() + "Mods/YaBB 2.1/" + name, text);
+    }
+    // Takes one file back to its state before any mod.
+    void RestoreForumFile(const std::string& name) const {
+        testsupport::WriteFile(Forum() + name, Data("forum/" + name));
+    }
+};
+
+// Every way install.log and the files can stand to each other for one mod.
+struct StatusCase {
+    const char* name;
+    std::vector<std::vector<std::string>> setup;  // commands run first
+    const char* restored;                         // a forum file put back afterwards
+    const char* line;                             // status's line for the mod
+    int exitCode;
+};
+
+class CliStatusTest : public CliStateTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(CliStatusTest, ComparesTheRecordWithTheFiles) {
+    const StatusCase& c = GetParam();
+    for (const auto& command : c.setup) {
+        ASSERT_EQ(Cli(command).exitCode, 0);
+    }
+    if (c.restored != nullptr) {
+        RestoreForumFile(c.restored);
+    }
+    CliResult result = Cli({"status", "polls.mod"});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_THAT(result.out, HasSubstr(c.line));
+    if (c.exitCode == 0) {
+        EXPECT_THAT(result.out, Not(HasSubstr("!!")));
+    } else {
+        EXPECT_THAT(result.out, HasSubstr("!! polls.mod (YaBB 2.1\\polls.mod)\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliStatusTest,
+    ::testing::Values(
+        StatusCase{
+            "NeverInstalled", {}, nullptr, "install.log: not installed; files: not installed", 0},
+        StatusCase{"InstalledAndRecorded",
+                   {{"install", "polls.mod"}},
+                   nullptr,
+                   "install.log: installed; files: installed",
+                   0},
+        StatusCase{"InstalledByHandNotRecorded",
+                   {{"install", "polls.mod"}, {"unmark", "polls.mod"}},
+                   nullptr,
+                   "install.log: not installed; files: installed",
+                   5},
+        StatusCase{"RecordedAndGone",
+                   {{"mark", "polls.mod"}},
+                   nullptr,
+                   "install.log: installed; files: not installed",
+                   5},
+        StatusCase{"HalfInstalled",
+                   {{"install", "polls.mod"}},
+                   "Sources/Subs.pl",
+                   "install.log: installed; files: partly installed",
+                   5}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CliStateTest, StatusNamesTheRemedyAndExplainsAStepEditedByHand) {
+    ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
+    ASSERT_EQ(Cli({"unmark", "polls.mod"}).exitCode, 0);
+    CliResult unrecorded = Cli({"status"});
+    EXPECT_EQ(unrecorded.exitCode, 5);
+    EXPECT_THAT(unrecorded.out, HasSubstr("record it with: kestrune-cli mark \"polls.mod\""));
+    EXPECT_THAT(unrecorded.out,
+                HasSubstr("1 of 3 mods: install.log disagrees with the files (marked !!)."));
+    // A mod read only in part is not judged at all.
+    EXPECT_THAT(unrecorded.out, HasSubstr("   install.log: not installed; files: unknown\n"
+                                          "   the mod file has faults; see: kestrune-cli info "
+                                          "\"broken.mod\"\n   misfit.mod"));
+
+    ASSERT_EQ(Cli({"mark", "polls.mod"}).exitCode, 0);
+    std::string post = ForumFile("Sources/Post.pl");
+    post.replace(post.find("\treturn 2;"), 10, "\treturn 3;");
+    testsupport::WriteFile(Forum() + "Sources/Post.pl", post);
+    CliResult edited = Cli({"status", "polls.mod"});
+    // Nothing of it reads as missing, but one line can't be told: neither record is wrong.
+    EXPECT_EQ(edited.exitCode, 0);
+    EXPECT_THAT(edited.out, HasSubstr("files: unknown"));
+    EXPECT_THAT(edited.out,
+                HasSubstr("step 3: unknown - ERR(1): Search string could not be found\n"
+                          "       hint: its line 1 is no line of the file; the nearest is line "
+                          "8, the most similar one:\n"
+                          "         8| \treturn 3;\n"));
+}
+
+TEST_F(CliStateTest, StatusJsonHasTheAgreedShape) {
+    ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
+    RestoreForumFile("Sources/Subs.pl");
+    std::string post = ForumFile("Sources/Post.pl");
+    post.replace(post.find("\treturn 2;"), 10, "\treturn 3;");
+    testsupport::WriteFile(Forum() + "Sources/Post.pl", post);
+
+    CliResult result = Cli({"status", "--json", "polls.mod"});
+
+    EXPECT_EQ(result.exitCode, 5) << result.err;
+    EXPECT_EQ(result.out, R"({
+  "mods": [
+    {
+      "name": "polls.mod",
+      "key": "YaBB 2.1\\polls.mod",
+      "recorded": true,
+      "state": "partly installed",
+      "steps": [
+        {
+          "step": 1,
+          "state": "applied",
+          "code": 0,
+          "message": ""
+        },
+        {
+          "step": 2,
+          "state": "applied",
+          "code": 0,
+          "message": ""
+        },
+        {
+          "step": 3,
+          "state": "unknown",
+          "code": 1,
+          "message": "Search string could not be found"
+        },
+        {
+          "step": 4,
+          "state": "not applied",
+          "code": 0,
+          "message": ""
+        }
+      ]
+    }
+  ]
+}
+)");
+}
+
+TEST_F(CliStateTest, InstallOfWhatTheFilesShowInstalledIsRefusedUnlessForced) {
+    ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
+    ASSERT_EQ(Cli({"unmark", "polls.mod"}).exitCode, 0);
+
+    CliResult refused = Cli({"install", "polls.mod"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.err, HasSubstr("the forum files show polls.mod as installed already"));
+    EXPECT_THAT(refused.err, HasSubstr("kestrune-cli mark \"polls.mod\""));
+    EXPECT_EQ(refused.out, "");
+    ExpectForumEquals("expected/installed");
+    EXPECT_EQ(InstallLog(), "");
+
+    // Forced, the run goes ahead; here its replaced line is gone, so it fails as a run does.
+    CliResult forced = Cli({"install", "--force", "polls.mod"});
+    EXPECT_EQ(forced.exitCode, 1);
+    EXPECT_THAT(forced.out, HasSubstr("Step 3 ... failed - ERR(1)"));
+    ExpectForumEquals("expected/installed");
+}
+
+TEST_F(CliStateTest, UninstallOfWhatTheFilesShowGoneIsRefusedUnlessForced) {
+    ASSERT_EQ(Cli({"mark", "polls.mod"}).exitCode, 0);
+
+    CliResult refused = Cli({"uninstall", "polls.mod"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.err, HasSubstr("the forum files show polls.mod as not installed"));
+    EXPECT_THAT(refused.err, HasSubstr("kestrune-cli unmark \"polls.mod\""));
+    EXPECT_EQ(InstallLog(), "YaBB 2.1\\polls.mod\r\n");
+
+    CliResult forced = Cli({"uninstall", "--force", "polls.mod"});
+    EXPECT_EQ(forced.exitCode, 1);
+    ExpectForumEquals("forum");
+}
+
+TEST_F(CliStateTest, PlanOfModsOnOtherLinesSucceedsAndWritesNothing) {
+    AddMod("guest.mod", kGuestMod);
+    CliResult result = Cli({"plan", "+polls.mod", "+guest.mod", "-polls.mod"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("1. install polls.mod: ok\n"
+                                      "2. install guest.mod: ok\n"
+                                      "3. uninstall polls.mod: ok\n"));
+    ExpectForumEquals("forum");
+    EXPECT_FALSE(HasInstallLog());
+}
+
+TEST_F(CliStateTest, PlanOfClashingModsNamesTheEarlierOne) {
+    AddMod("stamp.mod", kStampMod);
+    CliResult result = Cli({"plan", "+polls.mod", "+stamp.mod"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.out, HasSubstr("2. install stamp.mod: fails\n"
+                                      "   step 1 (Sources/Post.pl): ERR(1): Search string could "
+                                      "not be found\n"));
+    EXPECT_THAT(result.out, HasSubstr("the lines it needs were last changed by +polls.mod "
+                                      "(entry 1 of this plan)\n"));
+    ExpectForumEquals("forum");
+
+    // The other way round stamp goes in first, and polls can't find its line.
+    CliResult reversed = Cli({"plan", "+stamp.mod", "+polls.mod", "--json"});
+    EXPECT_EQ(reversed.exitCode, 1);
+    EXPECT_THAT(reversed.out, HasSubstr(R"("changedBy": {
+            "mod": "stamp.mod",
+            "entry": 1
+          })"));
+}
+
+TEST_F(CliStateTest, PlanToTakeOutAModALaterOneEditedNamesTheLaterOne) {
+    AddMod("later.mod", kLaterMod);
+    ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
+    ASSERT_EQ(Cli({"install", "later.mod"}).exitCode, 0);
+
+    CliResult alone = Cli({"plan", "-polls.mod"});
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_THAT(alone.out, HasSubstr("last changed by later.mod (installed, by the files)"));
+
+    EXPECT_EQ(Cli({"plan", "-later.mod", "-polls.mod"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace clitest
