@@ -296,12 +296,12 @@ TEST_F(OpenFileTest, TheModKeepsTheEncodingItsBytesAreIn) {
         oxel::TextEncoding encoding;
         bool settled;
     };
-    for (const Row& row : {Row{"utf8", "caf\xC3\xA9", oxel::TextEncoding::Utf8, true},
-                           Row{"single-byte", "caf\xE9", oxel::TextEncoding::Latin1, true},
-                           // Both encodings read plain ASCII alike: the forum will decide.
-                           Row{"ascii", "cafe", oxel::TextEncoding::Latin1, false},
-                           Row{"after nul", std::string("cafe\0\xE9", 6),
-                               oxel::TextEncoding::Latin1, false}}) {
+    for (const Row& row :
+         {Row{"utf8", "caf\xC3\xA9", oxel::TextEncoding::Utf8, true},
+          Row{"single-byte", "caf\xE9", oxel::TextEncoding::Latin1, true},
+          // Both encodings read plain ASCII alike: the forum will decide.
+          Row{"ascii", "cafe", oxel::TextEncoding::Latin1, false},
+          Row{"after nul", std::string("cafe\0\xE9", 6), oxel::TextEncoding::Latin1, false}}) {
         SCOPED_TRACE(row.name);
         // A UTF-8 mod first, so each row shows that opening replaces what was there.
         m_doc.SetEncoding(oxel::TextEncoding::Utf8, true);

@@ -87,7 +87,8 @@ class Document {
     void Select(ActionNode* node, bool previewEmpty = false);
 
     // Empties the document: caption "Oxel", no file, empty properties and tree, the encoding
-    // single-byte and unsettled. Does not clear Modified (emptying fields marks it, as typing would).
+    // single-byte and unsettled. Does not clear Modified (emptying fields marks it, as typing
+    // would).
     void ClearAllValue();
 
     // Adds a node of `kind`: a file node at the end of the tree whatever is selected; an
