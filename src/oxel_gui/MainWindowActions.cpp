@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -130,8 +132,18 @@ void TFormMain::createActions() {
     connect(m_actTreeFullCollapse, &QAction::triggered, this,
             [this] { m_tvActions->collapseAll(); });
 
+    // The undo key works in every text field, not only while the fields' menu is open; the
+    // menu's Undo would act on the field the menu was last opened over.
+    auto* undoKey = new QShortcut(m_actEditUndo->shortcut(), this);
+    connect(undoKey, &QShortcut::activated, this, [this] {
+        QWidget* field = focusWidget();
+        if (qobject_cast<QLineEdit*>(field) != nullptr ||
+            qobject_cast<QPlainTextEdit*>(field) != nullptr) {
+            QMetaObject::invokeMethod(field, "undo");
+        }
+    });
+
     // Reachable by their keys from anywhere in the window, though no menu of the bar holds them.
-    addAction(m_actEditUndo);
     addAction(m_actSearch);
     addAction(m_actReplace);
     addAction(m_actTreeFullExpand);
