@@ -180,6 +180,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormMain::PropertyChanged(oxel::Property property) {
+    if (m_reencoding) {
+        return;
+    }
     const std::string& value = m_doc.Value(property);
     QWidget* field = propertyField(property);
     const bool filling = m_fillingFields;

@@ -158,6 +158,8 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     // Typed text the mod's encoding can't hold: asks to switch the mod to UTF-8. True when
     // it did; false when the typing is to be taken back.
     bool switchToHoldTypedText();
+    // The document re-encoded into `encoding`, the fields left as they are; false if refused.
+    bool changeEncoding(modcommon::TextEncoding encoding);
     // Puts the selected node's texts back into the input fields, the caret where it was.
     void restoreInputFields();
     void actSwitchEncodingExecute();
@@ -197,6 +199,9 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     QString m_openDialogDir;       // where the open dialog starts (the browse command sets it)
     bool m_fillingFields = false;  // the program fills the fields: their handlers stay detached
     bool m_syncingTree = false;    // the program moves the tree's selection
+    // Every text is being re-encoded: the fields keep their characters (one may hold a
+    // character just typed that the document doesn't have yet), so none is refilled.
+    bool m_reencoding = false;
     bool m_shownOnce = false;
     bool m_treeLaidOut = false;
     QPointer<QWidget> m_memoMenuField;

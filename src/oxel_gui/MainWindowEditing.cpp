@@ -249,7 +249,10 @@ void TFormMain::showEditingFile(const std::string& path) {
     if (const auto* text = std::get_if<std::string>(&bytes)) {
         m_memEditingFile->setPlainText(oxelgui::ViewText(*text));
         // Text copied from this view must come out as these bytes.
+        const bool reencoding = m_reencoding;
+        m_reencoding = true;
         m_doc.TakeForumEncoding(*text);
+        m_reencoding = reencoding;
     } else {
         m_memEditingFile->clear();
     }

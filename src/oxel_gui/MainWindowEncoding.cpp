@@ -37,8 +37,15 @@ bool TFormMain::switchToHoldTypedText() {
                std::string(oxel::kProgramTitle),
                "This mod's text is single-byte, which cannot hold the character just typed.\r\n"
                "Switch the mod to UTF-8? (No takes the typing back.)"});
-    return answer == modcommon::BoxAnswer::Yes &&
-           m_doc.ChangeEncoding(modcommon::TextEncoding::Utf8);
+    return answer == modcommon::BoxAnswer::Yes && changeEncoding(modcommon::TextEncoding::Utf8);
+}
+
+bool TFormMain::changeEncoding(modcommon::TextEncoding encoding) {
+    const bool reencoding = m_reencoding;
+    m_reencoding = true;
+    const bool changed = m_doc.ChangeEncoding(encoding);
+    m_reencoding = reencoding;
+    return changed;
 }
 
 void TFormMain::restoreInputFields() {
@@ -62,7 +69,7 @@ void TFormMain::restoreInputFields() {
 
 void TFormMain::actSwitchEncodingExecute() {
     const modcommon::TextEncoding target = Other(m_doc.Encoding());
-    if (!m_doc.ChangeEncoding(target)) {
+    if (!changeEncoding(target)) {
         m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok,
                std::string(oxel::kProgramTitle),
                "This mod holds characters that single-byte text cannot hold; it stays UTF-8."});

@@ -77,6 +77,20 @@ TEST_F(EncodingWindowTest, ANewModTakesTheForumsEncodingAndACopiedLineKeepsItsBy
     }
 }
 
+TEST_F(EncodingWindowTest, TheAuthorFromTheSettingsIsWrittenInTheModsEncoding) {
+    makeForumWith("print \"\xC2\xBB\";");
+    writeSettings({"YaBB=" + forumScript(), "Your_Name=J\xC3\xBCrgen"});  // UTF-8 in oxel.ini
+    makeWindow();
+    EXPECT_EQ(doc().Value(oxel::Property::Author), "J\xFCrgen") << "a new mod is single-byte";
+    EXPECT_EQ(child<QLineEdit>("edtAuthor")->text(), QString::fromUtf8("J\xC3\xBCrgen"));
+    EXPECT_FALSE(doc().Modified());
+    destroyWindow();
+
+    newModOnPost();  // a UTF-8 forum file
+    EXPECT_EQ(doc().Value(oxel::Property::Author), "J\xC3\xBCrgen");
+    EXPECT_EQ(child<QLineEdit>("edtAuthor")->text(), QString::fromUtf8("J\xC3\xBCrgen"));
+}
+
 TEST_F(EncodingWindowTest, APlainAsciiForumFileLeavesTheDecisionToTheNext) {
     makeForumWith("print $form;");
     newModOnPost();
@@ -124,6 +138,23 @@ TEST_F(EncodingWindowTest, TypingWhatSingleByteCannotHoldAsksToSwitchOrTakesItBa
         }
         destroyWindow();
     }
+}
+
+TEST_F(EncodingWindowTest, ACharacterTypedIntoAPropertyWithOtherNonAsciiSurvivesTheSwitch) {
+    const std::string path = writeMod("latin.mod", TwoFileMod(" caf\xE9"));
+    makeWindow();
+    open(path);
+    auto* id = child<QLineEdit>("edtId");
+    id->setFocus();
+    id->end(false);
+    m_boxes.queue(BoxAnswer::Yes);
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                   QString::fromUtf8("\xE2\x82\xAC"));
+    QApplication::sendEvent(id, &euro);
+
+    EXPECT_EQ(doc().Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(doc().Value(oxel::Property::Id), "Quick Reply caf\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(id->text(), QString::fromUtf8("Quick Reply caf\xC3\xA9\xE2\x82\xAC"));
 }
 
 TEST_F(EncodingWindowTest, TheSwitchCommandReencodesAndRefusesWhatSingleByteCannotHold) {
