@@ -142,9 +142,9 @@ QWidget* TFormMain::createPropertyTab() {
     };
     addLabelled("lblId", tr("&Mod Name"), m_edtId, true, 0);
     addLabelled("lblVersion", tr("&Version"), m_edtVersion, true, 0);
-    // The design binds "&Description" to no field; a label without a field would show the
-    // ampersand itself, so it is left out.
-    addLabelled("lblDescription", tr("Description"), m_memDescription, false, 1);
+    // The design binds "&Description" to no field. A label without a field shows an ampersand
+    // as it is, so its letter is underlined by hand, as on the other labels.
+    addLabelled("lblDescription", tr("<u>D</u>escription"), m_memDescription, false, 1);
     addLabelled("lblAuthor", tr("&Author"), m_edtAuthor, true, 0);
     addLabelled("lblHomepage", tr("&Homepage"), m_edtHomepage, true, 0);
     return tab;

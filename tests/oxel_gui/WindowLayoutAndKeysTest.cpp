@@ -54,7 +54,8 @@ TEST_F(WindowLayoutAndKeysTest, LabelsShowNoAmpersand) {
         // A label without a field shows its text as it is; with one, "&" marks the key.
         EXPECT_TRUE(label->buddy() != nullptr || !label->text().contains(QLatin1Char('&'))) << name;
     }
-    EXPECT_EQ(child<QLabel>("lblDescription")->text(), "Description");
+    // Underlined by hand, as the others show their keys.
+    EXPECT_EQ(child<QLabel>("lblDescription")->text(), "<u>D</u>escription");
 }
 
 TEST_F(WindowLayoutAndKeysTest, HintsGoToTheirOwnPanelAndTheStepTextStays) {
