@@ -27,10 +27,17 @@ void ActionTreeModel::setEncoding(modcommon::TextEncoding encoding) {
         return;
     }
     m_encoding = encoding;
-    if (rowCount() > 0) {
-        // Every caption may read differently now; a layout change would be as costly.
-        beginResetModel();
-        endResetModel();
+    // Every caption may read differently now; the rows, their expansion and the selection stay.
+    const int files = rowCount();
+    if (files == 0) {
+        return;
+    }
+    emit dataChanged(index(0, 0), index(files - 1, 0), {Qt::DisplayRole});
+    for (int row = 0; row < files; ++row) {
+        const QModelIndex file = index(row, 0);
+        if (const int actions = rowCount(file); actions > 0) {
+            emit dataChanged(index(0, 0, file), index(actions - 1, 0, file), {Qt::DisplayRole});
+        }
     }
 }
 

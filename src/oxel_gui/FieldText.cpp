@@ -5,11 +5,9 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-namespace oxelgui {
+#include "oxel/ModEncoding.h"
 
-modcommon::TextEncoding EncodingOf(std::string_view fileBytes) {
-    return modcommon::DetectTextEncoding(fileBytes.substr(0, fileBytes.find('\0')));
-}
+namespace oxelgui {
 
 QString FieldText(std::string_view bytes, modcommon::TextEncoding encoding) {
     const auto size = static_cast<qsizetype>(bytes.size());
@@ -20,23 +18,11 @@ QString FieldText(std::string_view bytes, modcommon::TextEncoding encoding) {
     return text;
 }
 
-std::string FieldBytes(const QString& text, modcommon::TextEncoding encoding) {
+std::optional<std::string> FieldBytes(const QString& text, modcommon::TextEncoding encoding) {
     QString lines = text;
     lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    if (encoding == modcommon::TextEncoding::Utf8) {
-        return lines.toStdString();
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(lines.size()));
-    for (const QChar c : lines) {
-        // A surrogate pair is one character: one "?" for its first half, none for the second.
-        if (c.isLowSurrogate()) {
-            continue;
-        }
-        bytes.push_back(c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?');
-    }
-    return bytes;
+    return oxel::EncodeText(lines.toStdString(), encoding);
 }
 
 QString RawText(const QPlainTextEdit& field) {
@@ -50,6 +36,12 @@ QString ViewText(std::string_view bytes) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+void MakeReadOnlyView(QPlainTextEdit& field) {
+    // setReadOnly drops the keyboard from the interaction flags: set them after it.
+    field.setReadOnly(true);
+    field.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 QString PathText(std::string_view path) {

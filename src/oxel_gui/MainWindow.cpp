@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStatusTipEvent>
 #include <QTreeView>
 #include <QUrl>
 
@@ -72,6 +73,7 @@ TFormMain::TFormMain(std::string programPath, oxelgui::MainWindowServices servic
     m_doc.AddObserver(this);
 
     loadSettings();
+    showEncoding();
     AutoFillInfo();
     if (!arguments.isEmpty()) {
         // A full path, so the recent-files list names the file from any working folder.
@@ -90,6 +92,15 @@ TFormMain::~TFormMain() {
     }
     m_doc.RemoveObserver(this);
     saveSettings();
+}
+
+bool TFormMain::event(QEvent* event) {
+    // The main window would show hints as a status bar message, which hides the step panel.
+    if (event->type() == QEvent::StatusTip && m_hintPanel != nullptr) {
+        m_hintPanel->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -169,6 +180,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormMain::PropertyChanged(oxel::Property property) {
+    if (m_reencoding) {
+        return;
+    }
     const std::string& value = m_doc.Value(property);
     QWidget* field = propertyField(property);
     const bool filling = m_fillingFields;

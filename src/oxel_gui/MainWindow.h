@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "OptionDialogExecute.h"
@@ -78,8 +79,8 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     oxel::Document& document() { return m_doc; }
     const oxel::OxelSettings& settings() const { return m_settings; }
     oxelgui::ActionTreeModel& treeModel() { return *m_model; }
-    // The encoding the open mod is shown and written back in.
-    modcommon::TextEncoding encoding() const { return m_encoding; }
+    // The encoding the mod is shown and written back in.
+    modcommon::TextEncoding encoding() const { return m_doc.Encoding(); }
 
     // The find dialog's Find Next, the replace dialog's Find Next and Replace: they act on the
     // window's focused text field.
@@ -88,6 +89,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void ReplaceDialogReplace(const QString& text, const QString& replacement);
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -150,9 +152,18 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void PageControl1Change();
     void showTreeMenu(const QPoint& pos);
     QWidget* propertyField(oxel::Property property) const;
-    // Field text as the document's bytes, and back.
+    // Field text as the document's bytes, and back; nothing when the encoding can't hold it.
     QString toField(const std::string& bytes) const;
-    std::string toBytes(const QString& text) const;
+    std::optional<std::string> toBytes(const QString& text) const;
+    // Typed text the mod's encoding can't hold: asks to switch the mod to UTF-8. True when
+    // it did; false when the typing is to be taken back.
+    bool switchToHoldTypedText();
+    // The document re-encoded into `encoding`, the fields left as they are; false if refused.
+    bool changeEncoding(modcommon::TextEncoding encoding);
+    // Puts the selected node's texts back into the input fields, the caret where it was.
+    void restoreInputFields();
+    void actSwitchEncodingExecute();
+    void showEncoding();
 
     // Search and the text fields' menu (MainWindowSearch.cpp).
     void actSearchExecute();
@@ -168,6 +179,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void ModifiedChanged() override;
     void SelectionChanged() override;
     void Cleared() override;
+    void EncodingChanged() override;
 
     std::string m_programPath;
     platform::MessageBoxService& m_boxes;
@@ -183,11 +195,13 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     oxel::OxelSettings m_settings;
     // Declared after the document, which it observes, so it goes first.
     std::unique_ptr<oxelgui::ActionTreeModel> m_model;
-    modcommon::TextEncoding m_encoding = modcommon::TextEncoding::Utf8;
     std::string m_openFileName;    // the open dialog's file name: what CheckModifiedAndOpen opens
     QString m_openDialogDir;       // where the open dialog starts (the browse command sets it)
     bool m_fillingFields = false;  // the program fills the fields: their handlers stay detached
     bool m_syncingTree = false;    // the program moves the tree's selection
+    // Every text is being re-encoded: the fields keep their characters (one may hold a
+    // character just typed that the document doesn't have yet), so none is refilled.
+    bool m_reencoding = false;
     bool m_shownOnce = false;
     bool m_treeLaidOut = false;
     QPointer<QWidget> m_memoMenuField;
@@ -212,7 +226,9 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     QLabel* m_pnlActionString = nullptr;
     QPlainTextEdit* m_memPreview = nullptr;
     QPlainTextEdit* m_memEditingFile = nullptr;
-    QLabel* m_statusPanel = nullptr;
+    QLabel* m_statusPanel = nullptr;  // "Step #": hints never cover it
+    QLabel* m_hintPanel = nullptr;
+    QLabel* m_encodingPanel = nullptr;
 
     QMenu* m_mmiFile = nullptr;
     QMenu* m_mmiTool = nullptr;
@@ -244,6 +260,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     QAction* m_actOption = nullptr;
     QAction* m_actAbout = nullptr;
     QAction* m_actKestrune = nullptr;
+    QAction* m_actSwitchEncoding = nullptr;
     QAction* m_actSearch = nullptr;
     QAction* m_actReplace = nullptr;
     QActionGroup* m_kindGroup = nullptr;

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -56,6 +58,9 @@ void TFormMain::createActions() {
     m_actAddAction = make("actAddAction", tr("Add Action"), {}, {}, 4);
     m_actDeleteAction = make("actDeleteAction", tr("Delete Action"),
                              QKeySequence(Qt::CTRL | Qt::Key_Delete), {}, 5);
+    // Its key acts only in the tree: in a text field Ctrl+Del deletes the next word, and must
+    // never take the action and its texts with it.
+    m_actDeleteAction->setShortcutContext(Qt::WidgetShortcut);
     m_actBrowseFileToEdit = make("actBrowseFileToEdit", QString(), {}, tr("Browse"), 7);
     m_actEditCopy = make("actEditCopy", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
                          QString::fromUtf8("コピー"));
@@ -71,6 +76,8 @@ void TFormMain::createActions() {
     m_actOption = make("actOption", tr("P&reference..."));
     m_actAbout = make("actAbout", tr("&About"));
     m_actKestrune = make("actKestrune", tr("Kestrune"), {}, tr("Start Kestrune"), 9);
+    m_actSwitchEncoding =
+        make("actSwitchEncoding", QString(), {}, tr("Re-encode every text of the mod"));
     m_actSearch = make("actSearch", tr("&Search..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     m_actReplace = make("actReplace", tr("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R));
     m_actTreeFullExpand = make("actTreeFullExpand", QString(), QKeySequence(Qt::Key_F11));
@@ -118,11 +125,23 @@ void TFormMain::createActions() {
     connect(m_actAbout, &QAction::triggered, this,
             [this] { m_pageControl->setCurrentWidget(m_tsAbout); });
     connect(m_actKestrune, &QAction::triggered, this, &TFormMain::actKestruneExecute);
+    connect(m_actSwitchEncoding, &QAction::triggered, this, &TFormMain::actSwitchEncodingExecute);
     connect(m_actSearch, &QAction::triggered, this, &TFormMain::actSearchExecute);
     connect(m_actReplace, &QAction::triggered, this, &TFormMain::actReplaceExecute);
     connect(m_actTreeFullExpand, &QAction::triggered, this, [this] { m_tvActions->expandAll(); });
     connect(m_actTreeFullCollapse, &QAction::triggered, this,
             [this] { m_tvActions->collapseAll(); });
+
+    // The undo key works in every text field, not only while the fields' menu is open; the
+    // menu's Undo would act on the field the menu was last opened over.
+    auto* undoKey = new QShortcut(m_actEditUndo->shortcut(), this);
+    connect(undoKey, &QShortcut::activated, this, [this] {
+        QWidget* field = focusWidget();
+        if (qobject_cast<QLineEdit*>(field) != nullptr ||
+            qobject_cast<QPlainTextEdit*>(field) != nullptr) {
+            QMetaObject::invokeMethod(field, "undo");
+        }
+    });
 
     // Reachable by their keys from anywhere in the window, though no menu of the bar holds them.
     addAction(m_actSearch);
@@ -159,6 +178,8 @@ void TFormMain::createMenus() {
     m_mmiTool->setObjectName(QStringLiteral("mmiTool"));
     m_mmiTool->addAction(m_actOption);
     m_mmiTool->addAction(m_actKestrune);
+    m_mmiTool->addSeparator();
+    m_mmiTool->addAction(m_actSwitchEncoding);
     connect(m_mmiTool, &QMenu::aboutToShow, this, &TFormMain::updateActions);
 
     QMenu* mmiHelp = menuBar()->addMenu(tr("&Help"));

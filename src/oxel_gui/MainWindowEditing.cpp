@@ -34,11 +34,11 @@ class FlagScope {
 }  // namespace
 
 QString TFormMain::toField(const std::string& bytes) const {
-    return oxelgui::FieldText(bytes, m_encoding);
+    return oxelgui::FieldText(bytes, m_doc.Encoding());
 }
 
-std::string TFormMain::toBytes(const QString& text) const {
-    return oxelgui::FieldBytes(text, m_encoding);
+std::optional<std::string> TFormMain::toBytes(const QString& text) const {
+    return oxelgui::FieldBytes(text, m_doc.Encoding());
 }
 
 QWidget* TFormMain::propertyField(oxel::Property property) const {
@@ -93,19 +93,41 @@ void TFormMain::ModPropertyChange(oxel::Property property) {
         return;
     }
     QWidget* field = propertyField(property);
-    if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        m_doc.SetValue(property, toBytes(line->text()));
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        m_doc.SetValue(property, toBytes(oxelgui::RawText(*plain)));
+    auto fieldBytes = [&]() -> std::optional<std::string> {
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            return toBytes(line->text());
+        }
+        return toBytes(oxelgui::RawText(*qobject_cast<QPlainTextEdit*>(field)));
+    };
+    std::optional<std::string> bytes = fieldBytes();
+    if (!bytes && switchToHoldTypedText()) {
+        bytes = fieldBytes();
     }
+    if (!bytes) {
+        // Taken back: the field shows the document's value again.
+        PropertyChanged(property);
+        return;
+    }
+    m_doc.SetValue(property, std::move(*bytes));
 }
 
 void TFormMain::SaveRightNow() {
     if (m_fillingFields || m_doc.Selected() == nullptr) {
         return;
     }
-    m_doc.SaveRightNow(toBytes(m_memFileToEdit->text()), toBytes(oxelgui::RawText(*m_memSearch)),
-                       toBytes(oxelgui::RawText(*m_memAndAction)));
+    auto store = [this] {
+        const auto file = toBytes(m_memFileToEdit->text());
+        const auto search = toBytes(oxelgui::RawText(*m_memSearch));
+        const auto action = toBytes(oxelgui::RawText(*m_memAndAction));
+        if (!file || !search || !action) {
+            return false;
+        }
+        m_doc.SaveRightNow(*file, *search, *action);
+        return true;
+    };
+    if (!store() && !(switchToHoldTypedText() && store())) {
+        restoreInputFields();
+    }
 }
 
 void TFormMain::AddAction(int kind) {
@@ -226,6 +248,11 @@ void TFormMain::showEditingFile(const std::string& path) {
     const auto bytes = oxel::ReadWholeFile(path);
     if (const auto* text = std::get_if<std::string>(&bytes)) {
         m_memEditingFile->setPlainText(oxelgui::ViewText(*text));
+        // Text copied from this view must come out as these bytes.
+        const bool reencoding = m_reencoding;
+        m_reencoding = true;
+        m_doc.TakeForumEncoding(*text);
+        m_reencoding = reencoding;
     } else {
         m_memEditingFile->clear();
     }
@@ -261,8 +288,8 @@ void TFormMain::PageControl1Change() {
     } else if (page == m_tsModAction) {
         SetInputFieldEnabled();
     }
-    m_memPreview->setReadOnly(true);
-    m_memEditingFile->setReadOnly(true);
+    oxelgui::MakeReadOnlyView(*m_memPreview);
+    oxelgui::MakeReadOnlyView(*m_memEditingFile);
     updateActions();
 }
 

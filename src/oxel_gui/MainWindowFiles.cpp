@@ -60,8 +60,6 @@ void TFormMain::actNewExecute() {
         return;
     }
     m_doc.ClearAllValue();
-    m_encoding = modcommon::TextEncoding::Utf8;
-    m_model->setEncoding(m_encoding);
     m_doc.SetModified(false);
     SetInputFieldEnabled();
     AutoFillInfo();
@@ -83,14 +81,6 @@ void TFormMain::CheckModifiedAndOpen() {
     }
     m_doc.ClearAllValue();
     m_doc.SetCurrentFile(m_openFileName);
-    // The fields show the mod in the encoding its bytes are in, and typing keeps to it.
-    const auto bytes = oxel::ReadWholeFile(m_openFileName);
-    if (const auto* text = std::get_if<std::string>(&bytes)) {
-        m_encoding = oxelgui::EncodingOf(*text);
-    } else {
-        m_encoding = modcommon::TextEncoding::Utf8;
-    }
-    m_model->setEncoding(m_encoding);
 
     const oxel::OpenResult result = oxel::OpenFile(m_doc, m_settings.recentFiles, m_box);
     switch (result.status) {

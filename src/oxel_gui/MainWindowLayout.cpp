@@ -15,6 +15,7 @@
 
 #include "AboutTab.h"
 #include "ActionTreeModel.h"
+#include "FieldText.h"
 #include "MainWindow.h"
 
 namespace {
@@ -59,7 +60,9 @@ QPlainTextEdit* TFormMain::createTextField(const char* name, bool wrap, bool rea
     auto* field = new QPlainTextEdit(this);
     field->setObjectName(QString::fromLatin1(name));
     field->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    field->setReadOnly(readOnly);
+    if (readOnly) {
+        oxelgui::MakeReadOnlyView(*field);
+    }
     // The Tab key types a tab, as forum scripts are indented with them.
     field->setTabChangesFocus(false);
     KeepSelectionVisible(*field);
@@ -103,6 +106,14 @@ void TFormMain::createTabs() {
     m_statusPanel->setObjectName(QStringLiteral("StatusBarPanel"));
     m_statusPanel->setMinimumWidth(50);
     statusBar()->addWidget(m_statusPanel);
+    // Hints of menu entries and buttons get a panel of their own (see event()).
+    m_hintPanel = new QLabel(this);
+    m_hintPanel->setObjectName(QStringLiteral("StatusBarHint"));
+    statusBar()->addWidget(m_hintPanel, 1);
+    m_encodingPanel = new QLabel(this);
+    m_encodingPanel->setObjectName(QStringLiteral("StatusBarEncoding"));
+    m_encodingPanel->setToolTip(tr("The bytes the mod's texts are written in"));
+    statusBar()->addPermanentWidget(m_encodingPanel);
 
     move(kDesignLeft, kDesignTop);
     resize(kDesignWidth, kDesignHeight);
@@ -119,21 +130,23 @@ QWidget* TFormMain::createPropertyTab() {
     m_edtHomepage = MakeLineEdit(tab, "edtHomepage");
 
     auto* layout = new QVBoxLayout(tab);
-    auto addLabelled = [tab, layout](const QString& caption, QWidget* field, bool buddy,
-                                     int stretch) {
+    auto addLabelled = [tab, layout](const char* name, const QString& caption, QWidget* field,
+                                     bool buddy, int stretch) {
         auto* label = new QLabel(caption, tab);
+        label->setObjectName(QString::fromLatin1(name));
         if (buddy) {
             label->setBuddy(field);
         }
         layout->addWidget(label);
         layout->addWidget(field, stretch);
     };
-    addLabelled(tr("&Mod Name"), m_edtId, true, 0);
-    addLabelled(tr("&Version"), m_edtVersion, true, 0);
-    // The design binds "&Description" to no field.
-    addLabelled(tr("&Description"), m_memDescription, false, 1);
-    addLabelled(tr("&Author"), m_edtAuthor, true, 0);
-    addLabelled(tr("&Homepage"), m_edtHomepage, true, 0);
+    addLabelled("lblId", tr("&Mod Name"), m_edtId, true, 0);
+    addLabelled("lblVersion", tr("&Version"), m_edtVersion, true, 0);
+    // The design binds "&Description" to no field. A label without a field shows an ampersand
+    // as it is, so its letter is underlined by hand, as on the other labels.
+    addLabelled("lblDescription", tr("<u>D</u>escription"), m_memDescription, false, 1);
+    addLabelled("lblAuthor", tr("&Author"), m_edtAuthor, true, 0);
+    addLabelled("lblHomepage", tr("&Homepage"), m_edtHomepage, true, 0);
     return tab;
 }
 
@@ -204,6 +217,7 @@ QWidget* TFormMain::createActionTab() {
     connect(m_model.get(), &QAbstractItemModel::rowsMoved, this, &TFormMain::syncTreeSelection);
     m_tvActions->installEventFilter(this);
     m_tvActions->viewport()->installEventFilter(this);
+    m_tvActions->addAction(m_actDeleteAction);
 
     auto* pnlSearch = new QWidget(tab);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));

@@ -43,13 +43,17 @@ void TFormMain::actReplaceExecute() {
 }
 
 void TFormMain::FindDialogFind(const QString& text) {
-    if (QWidget* field = focusedTextField()) {
-        oxelgui::FindNextInField(*field, text);
+    QWidget* field = focusedTextField();
+    if (field != nullptr && oxelgui::FindNextInField(*field, text) && m_findDialog != nullptr) {
+        oxelgui::MoveAside(*m_findDialog, *field);
     }
 }
 
 void TFormMain::ReplaceDialogFind(const QString& text) {
-    FindDialogFind(text);
+    QWidget* field = focusedTextField();
+    if (field != nullptr && oxelgui::FindNextInField(*field, text) && m_replaceDialog != nullptr) {
+        oxelgui::MoveAside(*m_replaceDialog, *field);
+    }
 }
 
 void TFormMain::ReplaceDialogReplace(const QString& text, const QString& replacement) {
@@ -57,9 +61,18 @@ void TFormMain::ReplaceDialogReplace(const QString& text, const QString& replace
     if (field == nullptr) {
         return;
     }
-    if (oxelgui::ReplaceInField(*field, text, replacement) == oxelgui::ReplaceResult::NotFound) {
-        m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "Error",
-               "Could not find \"" + text.toStdString() + "\" in this field."});
+    switch (oxelgui::ReplaceInField(*field, text, replacement)) {
+        case oxelgui::ReplaceResult::NotFound:
+            m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "Error",
+                   "Could not find \"" + text.toStdString() + "\" in this field."});
+            break;
+        case oxelgui::ReplaceResult::Replaced:
+            if (m_replaceDialog != nullptr) {
+                oxelgui::MoveAside(*m_replaceDialog, *field);
+            }
+            break;
+        case oxelgui::ReplaceResult::ReadOnly:
+            break;
     }
 }
 

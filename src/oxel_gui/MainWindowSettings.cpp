@@ -19,8 +19,9 @@ void TFormMain::loadSettings() {
     m_settings.height = height();
     oxel::LoadStartupSettings(m_programPath, m_settings, oxel::Font{});
 
-    move(m_settings.left, m_settings.top);
-    resize(m_settings.width, m_settings.height);
+    // The same rectangle as saved: the window's inner geometry, which a window manager's
+    // frame does not shift.
+    setGeometry(m_settings.left, m_settings.top, m_settings.width, m_settings.height);
     switch (m_settings.state) {
         case 0:
             setWindowState(Qt::WindowNoState);
@@ -80,8 +81,12 @@ void TFormMain::saveSettings() {
 }
 
 void TFormMain::AutoFillInfo() {
-    m_doc.SetValue(oxel::Property::Author, m_settings.yourName);
-    m_doc.SetValue(oxel::Property::Homepage, m_settings.yourHomepage);
+    // The settings' text in the mod's encoding; kept as it is where that can't hold it.
+    auto inModEncoding = [this](const std::string& bytes) {
+        return oxel::EncodeText(modcommon::DisplayUtf8(bytes), m_doc.Encoding()).value_or(bytes);
+    };
+    m_doc.SetValue(oxel::Property::Author, inModEncoding(m_settings.yourName));
+    m_doc.SetValue(oxel::Property::Homepage, inModEncoding(m_settings.yourHomepage));
     m_doc.SetModified(false);
 }
 

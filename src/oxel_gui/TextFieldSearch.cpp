@@ -3,7 +3,9 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "FieldText.h"
 
@@ -93,6 +95,60 @@ ReplaceResult ReplaceInField(QWidget& field, const QString& needle, const QStrin
         plain->textCursor().insertText(replacement);
     }
     return ReplaceResult::Replaced;
+}
+
+QPoint PlaceAside(const QRect& dialog, const QRect& found, const QRect& screen) {
+    if (!dialog.intersects(found)) {
+        return dialog.topLeft();
+    }
+    constexpr int kGap = 8;
+    auto clampX = [&](int x) {
+        return std::clamp(x, screen.left(),
+                          std::max(screen.left(), screen.right() - dialog.width() + 1));
+    };
+    auto clampY = [&](int y) {
+        return std::clamp(y, screen.top(),
+                          std::max(screen.top(), screen.bottom() - dialog.height() + 1));
+    };
+    const int below = found.bottom() + 1 + kGap;
+    if (below + dialog.height() - 1 <= screen.bottom()) {
+        return {clampX(dialog.x()), below};
+    }
+    const int above = found.top() - kGap - dialog.height();
+    if (above >= screen.top()) {
+        return {clampX(dialog.x()), above};
+    }
+    const int right = found.right() + 1 + kGap;
+    if (right + dialog.width() - 1 <= screen.right()) {
+        return {right, clampY(dialog.y())};
+    }
+    return {clampX(found.left() - kGap - dialog.width()), clampY(dialog.y())};
+}
+
+QRect SelectionOnScreen(const QWidget& field) {
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&field)) {
+        const QTextCursor cursor = plain->textCursor();
+        QTextCursor start = cursor;
+        start.setPosition(cursor.selectionStart());
+        QTextCursor end = cursor;
+        end.setPosition(cursor.selectionEnd());
+        const QRect local = plain->cursorRect(start).united(plain->cursorRect(end));
+        return QRect(plain->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    // A line edit is one line: all of it.
+    return QRect(field.mapToGlobal(QPoint(0, 0)), field.size());
+}
+
+void MoveAside(QWidget& dialog, const QWidget& field) {
+    const QScreen* screen = dialog.screen();
+    if (screen == nullptr || !dialog.isVisible()) {
+        return;
+    }
+    const QRect frame = dialog.frameGeometry();
+    const QPoint place = PlaceAside(frame, SelectionOnScreen(field), screen->availableGeometry());
+    if (place != frame.topLeft()) {
+        dialog.move(place);
+    }
 }
 
 }  // namespace oxelgui

@@ -5,6 +5,8 @@
 //   oxelgui::ReplaceInField(*memSearch, "a", "x");            // "a-b-a" becomes "x-b-a"
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -28,5 +30,17 @@ enum class ReplaceResult { Replaced, NotFound, ReadOnly };
 // Selects the first occurrence and types the replacement over it, so the field's change
 // signals run as for typing. Read-only fields are left alone.
 ReplaceResult ReplaceInField(QWidget& field, const QString& needle, const QString& replacement);
+
+// Where a find or replace dialog (its frame, `dialog`) goes so that it does not cover the
+// text just found (`found`), all in screen coordinates: where it is when it covers nothing,
+// else just below the text, else just above it, else beside it, kept on `screen`.
+QPoint PlaceAside(const QRect& dialog, const QRect& found, const QRect& screen);
+
+// The selection of a line edit or plain-text edit on screen (the caret when nothing is
+// selected).
+QRect SelectionOnScreen(const QWidget& field);
+
+// Moves the dialog off the field's selection.
+void MoveAside(QWidget& dialog, const QWidget& field);
 
 }  // namespace oxelgui

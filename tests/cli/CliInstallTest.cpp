@@ -58,6 +58,26 @@ TEST_F(CliTest, AFailingStepWritesNothingAndExplainsTheSearch) {
                                       "  4| \t&CheckBoard($board);\n"));
 }
 
+TEST_F(CliTest, AUtf8ModOnASingleByteForumSaysSoWithTheLine) {
+    // An older forum's single-byte text: a right guillemet is the byte BB.
+    testsupport::WriteFile(Forum() + "Sources/Subs.pl",
+                           "sub Nav {\r\n\tprint \"\xBB next\";\r\n}\r\n1;\r\n");
+    testsupport::WriteFile(
+        Home() + "Mods/YaBB 2.1/arrows.mod",
+        testsupport::CrLf({"<id>", "Arrows", "</id>", "", "<edit file>", "Sources/Subs.pl",
+                           "</edit file>", "", "<search for>", "\tprint \"\xC2\xBB next\";",
+                           "</search for>", "<replace>", "\tprint \"&rarr; next\";",
+                           "</replace>"}));
+
+    CliResult result = Cli({"install", "arrows.mod"});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.out, HasSubstr("Step 1 ... " + kestrune::ErrorLogText(1, "") + "\n"));
+    EXPECT_THAT(result.err, HasSubstr("hint: the mod's text is UTF-8, the file is single-byte; "
+                                      "converted, it would match at line 2:\n"
+                                      "  2| \tprint \"\xBB next\";\n"));
+}
+
 TEST_F(CliTest, DryRunDiffWritesNothingAndPatchAndGitApplyTurnTheForumIntoWhatInstallWrites) {
     CliResult result = Cli({"install", "--dry-run", "--diff", "polls.mod"});
 

@@ -9,6 +9,7 @@ using modcommon::DisplayUtf8;
 using modcommon::IsValidUtf8;
 using modcommon::Latin1ToUtf8;
 using modcommon::TextEncoding;
+using modcommon::Utf8ToLatin1;
 
 namespace {
 
@@ -75,6 +76,18 @@ TEST(DisplayUtf8, KeepsValidUtf8AndReadsAnythingElseAsLatin1) {
     // One stray byte makes the whole text Latin-1, so already encoded characters show as
     // their bytes rather than being half decoded.
     EXPECT_EQ(DisplayUtf8("\xC3\xA9\xE9"), "\xC3\x83\xC2\xA9\xC3\xA9");
+}
+
+TEST(Utf8ToLatin1, UndoesLatin1ToUtf8AndRefusesWhatOneByteCannotHold) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(all)), all);
+    EXPECT_EQ(Utf8ToLatin1("\xC2\xBB Post\r\n"), "\xBB Post\r\n");
+    EXPECT_EQ(Utf8ToLatin1("\xE2\x82\xAC"), std::nullopt) << "the euro sign is U+20AC";
+    EXPECT_EQ(Utf8ToLatin1("\xC4\x80"), std::nullopt) << "U+0100, just above";
+    EXPECT_EQ(Utf8ToLatin1("\xBB"), std::nullopt) << "not UTF-8 at all";
 }
 
 }  // namespace

@@ -289,6 +289,28 @@ TEST_F(OpenFileTest, FolderIsUnreadable) {
     EXPECT_EQ(m_result.error.reason, "Is a directory");
 }
 
+TEST_F(OpenFileTest, TheModKeepsTheEncodingItsBytesAreIn) {
+    struct Row {
+        const char* name;
+        std::string id;
+        oxel::TextEncoding encoding;
+        bool settled;
+    };
+    for (const Row& row :
+         {Row{"utf8", "caf\xC3\xA9", oxel::TextEncoding::Utf8, true},
+          Row{"single-byte", "caf\xE9", oxel::TextEncoding::Latin1, true},
+          // Both encodings read plain ASCII alike: the forum will decide.
+          Row{"ascii", "cafe", oxel::TextEncoding::Latin1, false},
+          Row{"after nul", std::string("cafe\0\xE9", 6), oxel::TextEncoding::Latin1, false}}) {
+        SCOPED_TRACE(row.name);
+        // A UTF-8 mod first, so each row shows that opening replaces what was there.
+        m_doc.SetEncoding(oxel::TextEncoding::Utf8, true);
+        Open(CrLf("<id>\n" + row.id + "\n</id>\n"));
+        EXPECT_EQ(m_doc.Encoding(), row.encoding);
+        EXPECT_EQ(m_doc.EncodingSettled(), row.settled);
+    }
+}
+
 TEST_F(OpenFileTest, SampleModFromDataFolder) {
     m_doc.SetCurrentFile(std::string(TEST_DATA_DIR) + "/oxel/two-files.mod");
     m_result = oxel::OpenFile(m_doc, m_recent, m_box.Fn());

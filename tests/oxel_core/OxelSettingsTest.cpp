@@ -113,7 +113,7 @@ TEST_F(SettingsFileTest, SaveRewritesRecentFilesAndKeepsOtherSections) {
     ASSERT_EQ(oxel::SaveSettings(Ini(), s), std::nullopt);
     EXPECT_EQ(testsupport::ReadFile(Ini()),
               "[Extra]\r\nkeep=me\r\n[General]\r\nYaBB=/forum/YaBB.pl\r\nKestrune=\r\n"
-              "Tree_Width=200\r\nYour_Name=\r\nYour_Homepage=\r\n"
+              "Tree_Width=218\r\nYour_Name=\r\nYour_Homepage=\r\n"
               "Editor_Font=MS Sans Serif,8,1000,clWindowText\r\nMRU_Max_Number=10\r\n"
               "Association=1\r\nLeft=265\r\nTop=244\r\nWidth=621\r\nHeight=574\r\nState=0\r\n"
               "[MRU]\r\nMRU0=/new.mod\r\n");

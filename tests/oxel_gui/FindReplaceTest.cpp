@@ -49,6 +49,34 @@ TEST(ReplacePositionTest, AlwaysTheFirstOccurrence) {
     EXPECT_EQ(ReplacePosition(QStringLiteral("x-b-x"), QStringLiteral("a")), -1);
 }
 
+struct AsideCase {
+    const char* name;
+    QRect dialog;
+    QPoint expected;
+};
+
+class PlaceAsideTest : public ::testing::TestWithParam<AsideCase> {};
+
+// A found word at (100, 500) on a 1000 x 800 screen.
+TEST_P(PlaceAsideTest, LeavesTheFoundTextInView) {
+    const QRect found(100, 500, 60, 16);
+    const QRect screen(0, 0, 1000, 800);
+    const QPoint place = PlaceAside(GetParam().dialog, found, screen);
+    EXPECT_EQ(place, GetParam().expected);
+    EXPECT_FALSE(QRect(place, GetParam().dialog.size()).intersects(found));
+    EXPECT_TRUE(screen.contains(QRect(place, GetParam().dialog.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PlaceAsideTest,
+    ::testing::Values(
+        AsideCase{"CoveringNothingStays", QRect(500, 50, 300, 120), {500, 50}},
+        AsideCase{"CoveringGoesBelow", QRect(50, 450, 300, 120), {50, 524}},
+        AsideCase{"PartlyOffTheScreenComesBackOnIt", QRect(-50, 450, 300, 120), {0, 524}},
+        AsideCase{"TooTallForBelowGoesAbove", QRect(50, 450, 300, 300), {50, 192}},
+        AsideCase{"TooTallForEitherGoesBeside", QRect(50, 100, 300, 600), {168, 100}}),
+    [](const ::testing::TestParamInfo<AsideCase>& row) { return row.param.name; });
+
 class FindReplaceTest : public OxelWindowTest {
   protected:
     void SetUp() override {
@@ -101,6 +129,31 @@ TEST_F(FindReplaceTest, FindNextWalksThroughTheOccurrencesAndStopsAfterTheLast) 
     EXPECT_EQ(selection(), std::make_pair(18, 23)) << "no wrap to the beginning";
     EXPECT_TRUE(m_boxes.requests().empty());
     EXPECT_EQ(window().focusWidget(), m_search);
+}
+
+TEST_F(FindReplaceTest, TheDialogsMoveOffTheTextTheyFound) {
+    fill({QStringLiteral("one"), QStringLiteral("two print"), QStringLiteral("three")});
+    auto* find = openDialog<FindDialog>("actSearch", "FindDialog");
+    auto* replace = openDialog<ReplaceDialog>("actReplace", "ReplaceDialog");
+    find->setFindText(QStringLiteral("print"));
+    replace->setFindText(QStringLiteral("print"));
+    replace->setReplaceText(QStringLiteral("echo"));
+    for (QDialog* dialog : {static_cast<QDialog*>(find), static_cast<QDialog*>(replace)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        // Right over the second line of the field.
+        dialog->move(m_search->viewport()->mapToGlobal(QPoint(0, 0)));
+        m_search->setFocus();
+        QTest::keyClick(m_search, Qt::Key_Home, Qt::ControlModifier);
+        click(dialog, "btnFindNext");
+        ASSERT_EQ(selection(), std::make_pair(8, 13));
+        EXPECT_FALSE(dialog->frameGeometry().intersects(SelectionOnScreen(*m_search)));
+    }
+    // Replace leaves the caret after the replacement; the dialog keeps off it too.
+    replace->move(m_search->viewport()->mapToGlobal(QPoint(0, 0)));
+    m_search->setFocus();
+    click(replace, "btnReplace");
+    EXPECT_EQ(m_search->toPlainText(), "one\ntwo echo\nthree");
+    EXPECT_FALSE(replace->frameGeometry().intersects(SelectionOnScreen(*m_search)));
 }
 
 TEST_F(FindReplaceTest, ReplaceChangesTheFirstOccurrenceAndTheNode) {

@@ -121,8 +121,8 @@ TEST_F(MainWindowFilesTest, TypedTextIsWrittenInTheModsOwnEncoding) {
     open(path);
     ASSERT_EQ(window().encoding(), modcommon::TextEncoding::Latin1);
     auto* version = child<QLineEdit>("edtVersion");
-    version->setText(QString::fromUtf8("1.0 \xC3\xBC\xE2\x82\xAC"));  // u-umlaut, euro sign
-    EXPECT_EQ(doc().Value(oxel::Property::Version), "1.0 \xFC?");
+    version->setText(QString::fromUtf8("1.0 \xC3\xBC"));  // u-umlaut
+    EXPECT_EQ(doc().Value(oxel::Property::Version), "1.0 \xFC");
 }
 
 TEST_F(MainWindowFilesTest, SaveAsWritesTheFileAndPutsThePathBeforeTheTitle) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommonEnds.h"
+#include "EncodingHint.h"
 
 namespace kestrune::cli {
 namespace {
@@ -114,6 +115,9 @@ std::string PartialLineHint(std::string_view content, std::string_view searched)
 }
 
 std::string NearestLineHint(std::string_view content, std::string_view searched) {
+    if (std::string hint = EncodingHint(content, searched); !hint.empty()) {
+        return hint;
+    }
     const std::vector<std::string_view> fileLines = FileLines(content);
     const std::unordered_set<std::string_view> present(fileLines.begin(), fileLines.end());
     const std::vector<std::string_view> searchLines = TextLines(searched);

@@ -71,6 +71,37 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::optional<std::string> Utf8ToLatin1(std::string_view utf8) {
+    if (!IsValidUtf8(utf8)) {
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out.push_back(utf8[i]);
+            continue;
+        }
+        // Valid UTF-8 leads C2 and C3 carry U+0080..U+00FF; any other lead is beyond.
+        if (b != 0xC2 && b != 0xC3) {
+            return std::nullopt;
+        }
+        const auto next = static_cast<unsigned char>(utf8[++i]);
+        out.push_back(static_cast<char>(((b & 0x1F) << 6) | (next & 0x3F)));
+    }
+    return out;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TextEncoding DetectTextEncoding(std::string_view bytes) {
     return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
 }

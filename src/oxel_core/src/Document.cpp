@@ -30,6 +30,87 @@ void Document::SetValue(Property property, std::string value) {
     SetModified(true);
 }
 
+void Document::SetEncoding(TextEncoding encoding, bool settled) {
+    m_encodingSettled = settled;
+    if (m_encoding == encoding) {
+        return;
+    }
+    m_encoding = encoding;
+    Notify([](DocumentObserver& o) { o.EncodingChanged(); });
+}
+
+bool Document::ChangeEncoding(TextEncoding encoding) {
+    if (encoding == m_encoding) {
+        m_encodingSettled = true;
+        return true;
+    }
+    // Every text is converted before any is replaced, so a refusal changes nothing.
+    std::array<std::string, kPropertyCount> values;
+    for (size_t p = 0; p < values.size(); ++p) {
+        auto value = Reencode(m_values[p], m_encoding, encoding);
+        if (!value) {
+            return false;
+        }
+        values[p] = std::move(*value);
+    }
+    struct NodeTexts {
+        ActionNode* node;
+        TItem item;
+        std::string caption;
+    };
+    std::vector<NodeTexts> nodes;
+    for (ActionNode* node : m_tree.PreOrder()) {
+        TItem item = node->Item();
+        auto file = Reencode(item.FileToEdit, m_encoding, encoding);
+        auto search = Reencode(item.SearchText, m_encoding, encoding);
+        auto action = Reencode(item.ActionText, m_encoding, encoding);
+        auto caption = Reencode(node->Caption(), m_encoding, encoding);
+        if (!file || !search || !action || !caption) {
+            return false;
+        }
+        item.FileToEdit = std::move(*file);
+        item.SearchText = std::move(*search);
+        item.ActionText = std::move(*action);
+        nodes.push_back({node, std::move(item), std::move(*caption)});
+    }
+
+    m_encoding = encoding;
+    m_encodingSettled = true;
+    bool changed = false;
+    for (size_t p = 0; p < values.size(); ++p) {
+        changed = changed || values[p] != m_values[p];
+        SetValue(static_cast<Property>(p), std::move(values[p]));
+    }
+    for (NodeTexts& n : nodes) {
+        const TItem& old = n.node->Item();
+        if (old.FileToEdit != n.item.FileToEdit || old.SearchText != n.item.SearchText ||
+            old.ActionText != n.item.ActionText) {
+            changed = true;
+            m_tree.SetItem(n.node, std::move(n.item));
+        }
+        if (n.node->Caption() != n.caption) {
+            m_tree.SetCaption(n.node, std::move(n.caption));
+        }
+    }
+    if (changed) {
+        SetModified(true);
+    }
+    Notify([](DocumentObserver& o) { o.EncodingChanged(); });
+    return true;
+}
+
+bool Document::TakeForumEncoding(std::string_view forumBytes) {
+    if (m_encodingSettled) {
+        return false;
+    }
+    const std::optional<TextEncoding> evidence = EncodingEvidence(forumBytes);
+    if (!evidence) {
+        return false;
+    }
+    const TextEncoding before = m_encoding;
+    return ChangeEncoding(*evidence) && m_encoding != before;
+}
+
 void Document::SetModified(bool modified) {
     if (m_modified == modified) {
         return;
@@ -81,6 +162,7 @@ void Document::ClearAllValue() {
     Select(nullptr);
     m_tree.Clear();
     m_loading = wasLoading;
+    SetEncoding(TextEncoding::Latin1, false);
 }
 
 ActionNode* Document::AddAction(int32_t kind, bool previewEmpty) {

@@ -1,6 +1,8 @@
 // The editor's .mod reader: overlapping blocks, pending texts across blocks, linear scanning.
 #include "oxel/ModReader.h"
 
+#include "oxel/ModEncoding.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -263,8 +265,13 @@ OpenResult OpenFile(Document& doc, RecentFiles& recent, const modcommon::Message
     if (auto* error = std::get_if<FileError>(&read)) {
         return {OpenStatus::Unreadable, std::move(*error)};
     }
+    const std::string& text = std::get<std::string>(read);
+    // A mod keeps the encoding its bytes are in; plain ASCII says nothing, so such a mod still
+    // takes the forum's, as a new one does.
+    const std::optional<TextEncoding> evidence = EncodingEvidence(text);
+    doc.SetEncoding(evidence.value_or(TextEncoding::Latin1), evidence.has_value());
     doc.SetLoading(true);
-    const ReadStatus status = ReadModText(doc, std::get<std::string>(read), box);
+    const ReadStatus status = ReadModText(doc, text, box);
     doc.SetLoading(false);
     switch (status) {
         case ReadStatus::Complete:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "oxel/ActionTree.h"
+#include "oxel/ModEncoding.h"
 
 namespace oxel {
 
@@ -28,6 +29,8 @@ class DocumentObserver {
     virtual void CaptionChanged() {}
     virtual void ModifiedChanged() {}
     virtual void SelectionChanged() {}
+    // The texts are now bytes of another encoding (each text was re-encoded before).
+    virtual void EncodingChanged() {}
     // ClearAllValue has emptied the document: the input fields, the preview and the
     // editing-file view are to be emptied too.
     virtual void Cleared() {}
@@ -46,6 +49,21 @@ class Document {
     // Marks the document modified when the value changes, also while loading: a load that
     // stops halfway leaves a document that differs from its file.
     void SetValue(Property property, std::string value);
+
+    // Every text of the mod is bytes of this encoding. It is settled by the mod's own bytes,
+    // a forum file or the user; until then it is single-byte, and the first forum file shown
+    // for editing that tells its encoding settles it.
+    TextEncoding Encoding() const { return m_encoding; }
+    bool EncodingSettled() const { return m_encodingSettled; }
+    // The texts are already bytes of `encoding`: for a mod being read from its file.
+    void SetEncoding(TextEncoding encoding, bool settled);
+    // Re-encodes every text (properties, file names, captions, search and action texts) and
+    // settles the encoding. False, with nothing changed, when some text can't be held in it.
+    // Marks the document modified when a byte changed.
+    bool ChangeEncoding(TextEncoding encoding);
+    // A forum file was loaded for editing: an unsettled mod takes the encoding its bytes
+    // show (see EncodingEvidence). True when the mod's encoding changed.
+    bool TakeForumEncoding(std::string_view forumBytes);
 
     const std::string& CurrentFile() const { return m_currentFile; }
     void SetCurrentFile(std::string path) { m_currentFile = std::move(path); }
@@ -68,8 +86,9 @@ class Document {
     // editing-file view must be reloaded: when the preview is empty or the file node changes.
     void Select(ActionNode* node, bool previewEmpty = false);
 
-    // Empties the document: caption "Oxel", no file, empty properties and tree. Does not
-    // clear Modified (emptying fields marks it, as typing would).
+    // Empties the document: caption "Oxel", no file, empty properties and tree, the encoding
+    // single-byte and unsettled. Does not clear Modified (emptying fields marks it, as typing
+    // would).
     void ClearAllValue();
 
     // Adds a node of `kind`: a file node at the end of the tree whatever is selected; an
@@ -113,6 +132,8 @@ class Document {
     bool m_modified = false;
     bool m_loading = false;
     bool m_reloadEditingFile = false;
+    TextEncoding m_encoding = TextEncoding::Latin1;
+    bool m_encodingSettled = false;
     ActionNode* m_selected = nullptr;
     std::vector<DocumentObserver*> m_observers;
 };

@@ -42,7 +42,9 @@ struct OpenResult {
 };
 
 // OpenFile: reads the file named by the document's CurrentFile (the caller has emptied the
-// document and set CurrentFile). On success the whole tree is to be expanded by the view.
+// document and set CurrentFile). The document's encoding becomes the file's, settled when
+// its bytes tell it (see EncodingEvidence). On success the whole tree is to be expanded by the
+// view.
 OpenResult OpenFile(Document& doc, RecentFiles& recent, const modcommon::MessageBoxFn& box);
 
 }  // namespace oxel

@@ -20,7 +20,7 @@ namespace oxel {
 struct OxelSettings {
     std::string forumScriptPath;  // "YaBB": full path of the forum's main script
     std::string installerPath;    // "Kestrune"
-    int32_t treeWidth = 200;      // "Tree_Width"
+    int32_t treeWidth = 218;      // "Tree_Width"; the design's width until a file says else
     std::string yourName;         // "Your_Name"
     std::string yourHomepage;     // "Your_Homepage"
     Font editorFont;              // "Editor_Font"
@@ -33,6 +33,8 @@ struct OxelSettings {
     int32_t state = 0;  // "State": 0 normal, 1 minimized, 2 maximized; others leave the window be
 };
 
+// A settings file without "Tree_Width" gives this; without a settings file the tree keeps
+// the design's width, the default above.
 inline constexpr int32_t kDefaultTreeWidth = 200;
 inline constexpr int32_t kDefaultMruMax = 10;
 

@@ -1,0 +1,38 @@
+// A mod's encoding: evidence from forum files, and encoding texts into it.
+#include "oxel/ModEncoding.h"
+
+namespace oxel {
+
+std::optional<TextEncoding> EncodingEvidence(std::string_view bytes) {
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    if (!modcommon::HasNonAscii(text)) {
+        return std::nullopt;
+    }
+    return modcommon::DetectTextEncoding(text);
+}
+
+std::optional<std::string> EncodeText(std::string_view utf8, TextEncoding encoding) {
+    if (encoding == TextEncoding::Latin1) {
+        return modcommon::Utf8ToLatin1(utf8);
+    }
+    if (!modcommon::IsValidUtf8(utf8)) {
+        return std::nullopt;
+    }
+    return std::string(utf8);
+}
+
+std::optional<std::string> Reencode(std::string_view bytes, TextEncoding from, TextEncoding to) {
+    if (from == to) {
+        return std::string(bytes);
+    }
+    if (from == TextEncoding::Latin1) {
+        return modcommon::Latin1ToUtf8(bytes);
+    }
+    return modcommon::Utf8ToLatin1(bytes);
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? "UTF-8" : "Single-byte";
+}
+
+}  // namespace oxel
