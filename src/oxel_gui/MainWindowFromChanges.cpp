@@ -1,0 +1,39 @@
+// File > New From Changes: a new document from an original forum folder and an edited copy.
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "ActionTreeModel.h"
+#include "CheckTab.h"
+#include "MainWindow.h"
+#include "oxelcheck/CheckRun.h"
+#include "oxelcheck/FolderChanges.h"
+
+void TFormMain::actNewFromChangesExecute() {
+    const std::optional<oxelgui::ChangeFolders> folders =
+        oxelgui::AskChangeFolders(this, oxelcheck::ForumFolderOf(m_settings.forumScriptPath),
+                                  m_dialogs, m_runNewFromChangesDialog);
+    if (!folders || !ConfirmUnsavedChanges()) {
+        return;
+    }
+    const oxelcheck::FolderChanges changes =
+        oxelcheck::CompareFolders(folders->original, folders->edited);
+    if (!changes.error.empty()) {
+        m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "", changes.error});
+        return;
+    }
+    m_doc.ClearAllValue();
+    m_encoding = modcommon::TextEncoding::Utf8;
+    m_model->setEncoding(m_encoding);
+    oxelcheck::FillDocument(m_doc, changes, folders->name, "", m_settings.yourName);
+    m_doc.SetValue(oxel::Property::Homepage, m_settings.yourHomepage);
+    m_tvActions->expandAll();
+    SetInputFieldEnabled();
+    m_pageControl->setCurrentWidget(m_checkTab);
+    if (!changes.left.empty()) {
+        std::string text = "Some changes are not in the mod:\r\n";
+        for (const oxelcheck::LeftOut& left : changes.left) {
+            text += "\r\n" + left.path + ": " + left.reason;
+        }
+        m_box({modcommon::BoxKind::Warning, modcommon::BoxButtons::Ok, "", text});
+    }
+}
