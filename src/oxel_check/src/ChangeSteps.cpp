@@ -168,6 +168,12 @@ bool LandsAt(const std::string& state, const std::string& text, size_t offset) {
     return range != nullptr && range->at == offset && range->length == text.size() + 2;
 }
 
+// The editor's reader drops the empty lines a text starts with, so such a step would change
+// once the mod is saved and opened again; a line more of context above avoids it.
+bool StartsWithEmptyLine(std::string_view text) {
+    return text.substr(0, 2) == kCrLf;
+}
+
 class Placer {
   public:
     Placer(const LineText& o, const LineText& e, bool finalBreak, size_t usable)
@@ -244,7 +250,8 @@ class Placer {
         ChangeStep step;
         step.line = h.oStart + 1;
         step.actionText = Join(m_e.lines, h.eStart, h.eEnd());
-        if (!LandsAt(uninstall, step.actionText, m_o.offsets[h.oStart])) {
+        if (StartsWithEmptyLine(step.actionText) ||
+            !LandsAt(uninstall, step.actionText, m_o.offsets[h.oStart])) {
             return std::nullopt;
         }
         if (h.oStart == 0) {
@@ -263,9 +270,7 @@ class Placer {
         for (size_t a = 1; a <= most; ++a) {
             step.searchText = Join(m_e.lines, h.eStart - a, h.eStart);
             if (LandsAt(install, step.searchText, m_e.offsets[h.eStart - a])) {
-                // A text that starts with an empty line loses it when the editor reads it
-                // back; one more line of context keeps the mod the same after a save.
-                while (m_e.lines[h.eStart - a].empty() && a < most) {
+                while (StartsWithEmptyLine(step.searchText) && a < most) {
                     std::string longer = Join(m_e.lines, h.eStart - a - 1, h.eStart);
                     if (!LandsAt(install, longer, m_e.offsets[h.eStart - a - 1])) {
                         break;
@@ -319,7 +324,8 @@ class Placer {
             }
             above = !above;
         }
-        while (a < maxAbove && m_o.lines[h.oStart - a].empty() && (a > 0 || h.oCount > 0)) {
+        while (a < maxAbove &&
+               (StartsWithEmptyLine(step.searchText) || StartsWithEmptyLine(step.actionText))) {
             if (!build(a + 1, b)) {
                 build(a, b);
                 break;
