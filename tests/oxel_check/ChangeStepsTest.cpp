@@ -130,6 +130,21 @@ TEST(ChangeSteps, KindFollowsTheShapeOfTheChange) {
     }
 }
 
+TEST(ChangeSteps, ABlockAddedAtOnceIsOneActionWhereverTheDiffSplitsIt) {
+    // The diff may pair the added empty line with the empty line below "}" and leave "\t}" a
+    // region of its own; both belong to one edit.
+    std::string original;
+    std::string edited;
+    for (int n = 0; n < 4; ++n) {
+        const std::string routine = "sub r" + std::to_string(n) + " {\r\n\tx();\r\n}\r\n\r\n";
+        original += routine;
+        edited += routine + (n == 1 ? "\t}\r\n\r\n" : "");
+    }
+    const oxelcheck::FileSteps made = StepsForChange(original, edited);
+    ASSERT_EQ(made.steps.size(), 1u);
+    EXPECT_EQ(InstallThenUninstall(made.steps, original).installed, edited);
+}
+
 TEST(ChangeSteps, LinesHoldingAModTagAreLeftOut) {
     const oxelcheck::FileSteps made =
         StepsForChange("a\r\nb\r\nc\r\nd\r\n", "a\r\nprint '<Replace>';\r\nc\r\nD\r\n");

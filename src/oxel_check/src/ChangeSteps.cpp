@@ -121,6 +121,56 @@ std::vector<Hunk> DiffLines(const Lines& a, const Lines& b) {
     return hunks;
 }
 
+// A region of only added (or only removed) lines can often stand a line higher or lower with
+// the same result, and the diff may put it apart from a neighbour it could touch: one block
+// typed in at once ("\t}", "" after "}", "") would come out as two actions. Such a region is
+// slid towards its neighbour, and joined to it when they meet.
+std::vector<Hunk> JoinNeighbours(std::vector<Hunk> hunks, const Lines& a, const Lines& b) {
+    auto touches = [](const Hunk& x, const Hunk& y) {
+        return x.oEnd() == y.oStart && x.eEnd() == y.eStart;
+    };
+    auto join = [](Hunk& x, const Hunk& y) {
+        x.oCount = y.oEnd() - x.oStart;
+        x.eCount = y.eEnd() - x.eStart;
+    };
+    std::vector<Hunk> out;
+    for (size_t i = 0; i < hunks.size(); ++i) {
+        Hunk h = hunks[i];
+        const bool added = h.oCount == 0;
+        if (added == (h.eCount == 0)) {
+            out.push_back(h);
+            continue;
+        }
+        const Lines& side = added ? b : a;
+        auto start = [&](const Hunk& x) { return added ? x.eStart : x.oStart; };
+        auto end = [&](const Hunk& x) { return added ? x.eEnd() : x.oEnd(); };
+        Hunk up = h;
+        while (!out.empty() && !touches(out.back(), up) && start(up) > 0 &&
+               side[start(up) - 1] == side[end(up) - 1]) {
+            --up.oStart;
+            --up.eStart;
+        }
+        if (!out.empty() && touches(out.back(), up)) {
+            join(out.back(), up);
+            continue;
+        }
+        Hunk down = h;
+        const bool hasNext = i + 1 < hunks.size();
+        while (hasNext && !touches(down, hunks[i + 1]) && end(down) < side.size() &&
+               side[start(down)] == side[end(down)]) {
+            ++down.oStart;
+            ++down.eStart;
+        }
+        if (hasNext && touches(down, hunks[i + 1])) {
+            join(down, hunks[i + 1]);
+            hunks[i + 1] = down;
+            continue;
+        }
+        out.push_back(h);
+    }
+    return out;
+}
+
 std::string Join(const Lines& lines, size_t from, size_t to) {
     std::string out;
     for (size_t i = from; i < to; ++i) {
@@ -426,7 +476,7 @@ FileSteps StepsForChange(std::string_view original, std::string_view edited) {
     LineText target;
     std::vector<Hunk> hunks;
     size_t o0 = 0;
-    std::vector<Hunk> regions = DiffLines(o.lines, e.lines);
+    std::vector<Hunk> regions = JoinNeighbours(DiffLines(o.lines, e.lines), o.lines, e.lines);
     if (!finalO && !regions.empty()) {
         // A region that runs into the unbreakable last line keeps the rest of its change: the
         // last line pair alone is left out.
