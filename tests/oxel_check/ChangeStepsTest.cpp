@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "kestrune/ApplyStep.h"
 #include "oxelcheck/ChangeSteps.h"
 
@@ -131,17 +132,14 @@ TEST(ChangeSteps, KindFollowsTheShapeOfTheChange) {
 }
 
 TEST(ChangeSteps, ABlockAddedAtOnceIsOneActionWhereverTheDiffSplitsIt) {
-    // The diff may pair the added empty line with the empty line below "}" and leave "\t}" a
-    // region of its own; both belong to one edit.
-    std::string original;
-    std::string edited;
-    for (int n = 0; n < 4; ++n) {
-        const std::string routine = "sub r" + std::to_string(n) + " {\r\n\tx();\r\n}\r\n\r\n";
-        original += routine;
-        edited += routine + (n == 1 ? "\t}\r\n\r\n" : "");
-    }
+    // Four edits of routines whose lines repeat; the first adds "\t}" and an empty line after
+    // the empty line that ends a routine. The diff pairs the added empty line with the old one
+    // and leaves "\t}" a region of its own, though both are one edit.
+    const std::string folder = std::string(TEST_DATA_DIR) + "/oxel_check/split-block/";
+    const std::string original = testsupport::ReadFile(folder + "original.pl");
+    const std::string edited = testsupport::ReadFile(folder + "edited.pl");
     const oxelcheck::FileSteps made = StepsForChange(original, edited);
-    ASSERT_EQ(made.steps.size(), 1u);
+    EXPECT_EQ(made.steps.size(), 4u);
     EXPECT_EQ(InstallThenUninstall(made.steps, original).installed, edited);
 }
 
