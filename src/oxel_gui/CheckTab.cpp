@@ -12,7 +12,7 @@
 namespace oxelgui {
 namespace {
 
-enum Column { kStep, kFile, kInstall, kUninstall, kNotes, kColumnCount };
+enum Column { kStep, kFile, kInstall, kUninstall, kHint, kWarnings, kColumnCount };
 
 QString UninstallText(const oxelcheck::CheckRow& row) {
     switch (row.uninstall) {
@@ -21,19 +21,20 @@ QString UninstallText(const oxelcheck::CheckRow& row) {
         case oxelcheck::UninstallResult::Failed:
             return QObject::tr("fails, code %1").arg(row.uninstallCode);
         case oxelcheck::UninstallResult::Differs:
-            return QObject::tr("file differs from the original");
+            return QObject::tr("the file differs from the original");
         case oxelcheck::UninstallResult::NotRun:
             break;
     }
     return QStringLiteral("-");
 }
 
+// One paragraph per cell: a row's height follows its word-wrapped text, not its line breaks.
 QString Joined(const std::vector<std::string>& parts) {
     QStringList texts;
     for (const std::string& part : parts) {
         texts << ViewText(part);
     }
-    return texts.join(QStringLiteral("\n"));
+    return texts.join(QStringLiteral(" "));
 }
 
 }  // namespace
@@ -46,14 +47,15 @@ CheckTab::CheckTab(oxel::Document& doc, std::function<std::string()> forumScript
       m_selectNode(std::move(selectNode)),
       m_timer(new QTimer(this)),
       m_status(new QLabel(this)),
-      m_table(new QTreeWidget(this)) {
+      m_table(new QTreeWidget(this)),
+      m_details(new QLabel(this)) {
     setObjectName(QStringLiteral("tsCheck"));
     m_status->setObjectName(QStringLiteral("lblCheckStatus"));
     m_status->setWordWrap(true);
     m_table->setObjectName(QStringLiteral("tvCheck"));
     m_table->setColumnCount(kColumnCount);
     m_table->setHeaderLabels(
-        {tr("Step"), tr("File"), tr("Install"), tr("Uninstall"), tr("Hint and warnings")});
+        {tr("Step"), tr("File"), tr("Install"), tr("Uninstall"), tr("Hint"), tr("Warnings")});
     m_table->setRootIsDecorated(false);
     m_table->setUniformRowHeights(false);
     m_table->setWordWrap(true);
@@ -63,11 +65,19 @@ CheckTab::CheckTab(oxel::Document& doc, std::function<std::string()> forumScript
     m_table->setColumnWidth(kFile, 130);
     m_table->setColumnWidth(kInstall, 170);
     m_table->setColumnWidth(kUninstall, 150);
+    m_table->setColumnWidth(kHint, 300);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_status);
     layout->addWidget(m_table, 1);
+    m_details->setObjectName(QStringLiteral("lblCheckDetails"));
+    m_details->setWordWrap(true);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_details->setMinimumHeight(m_details->fontMetrics().lineSpacing() * 5);
+    m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_details->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(m_details);
 
     m_timer->setSingleShot(true);
     m_timer->setInterval(kDebounceMs);
@@ -140,14 +150,8 @@ void CheckTab::fillTable() {
                                     ? tr("ok")
                                     : tr("error %1: %2").arg(row.code).arg(ViewText(row.message)));
         item->setText(kUninstall, UninstallText(row));
-        std::vector<std::string> notes;
-        if (!row.hint.empty()) {
-            notes.push_back(row.hint);
-        }
-        for (const std::string& warning : row.warnings) {
-            notes.push_back("Warning: " + warning);
-        }
-        item->setText(kNotes, Joined(notes));
+        item->setText(kHint, ViewText(row.hint));
+        item->setText(kWarnings, Joined(row.warnings));
         for (int c = 0; c < kColumnCount; ++c) {
             item->setToolTip(c, item->text(c));
         }
@@ -163,7 +167,33 @@ void CheckTab::fillTable() {
     selectRowOf(m_doc.Selected());
 }
 
+void CheckTab::showDetails() {
+    const QList<QTreeWidgetItem*> selected = m_table->selectedItems();
+    const int index = selected.isEmpty() ? -1 : m_table->indexOfTopLevelItem(selected.front());
+    if (index < 0 || static_cast<size_t>(index) >= m_rows.size()) {
+        m_details->clear();
+        return;
+    }
+    const oxelcheck::CheckRow& row = m_rows[static_cast<size_t>(index)];
+    QStringList lines;
+    lines << tr("Step %1, %2: %3")
+                 .arg(row.step)
+                 .arg(PathText(row.fileToEdit))
+                 .arg(row.code == 0 ? tr("installs") : ViewText(row.message));
+    if (!row.hint.empty()) {
+        lines << ViewText(row.hint);
+    }
+    if (row.code == 0) {
+        lines << tr("Uninstall: %1.").arg(UninstallText(row));
+    }
+    for (const std::string& warning : row.warnings) {
+        lines << tr("Warning: %1").arg(ViewText(warning));
+    }
+    m_details->setText(lines.join(QStringLiteral("\n")));
+}
+
 void CheckTab::rowSelected() {
+    showDetails();
     if (m_filling) {
         return;
     }
@@ -189,6 +219,7 @@ void CheckTab::selectRowOf(const oxel::ActionNode* node) {
         }
     }
     m_filling = filling;
+    showDetails();
 }
 
 void CheckTab::AfterInsert(oxel::ActionNode*) {

@@ -43,6 +43,7 @@ class CheckTab final : public QWidget,
 
     const std::vector<oxelcheck::CheckRow>& rows() const { return m_rows; }
     QTreeWidget* table() const { return m_table; }
+    QLabel* details() const { return m_details; }
     // How often the steps ran, so that tests can see the debounce at work.
     int runCount() const { return m_runCount; }
 
@@ -57,6 +58,8 @@ class CheckTab final : public QWidget,
     void fillTable();
     void rowSelected();
     void selectRowOf(const oxel::ActionNode* node);
+    // The selected row in full under the table, where long hints have room.
+    void showDetails();
 
     // ActionTreeObserver: any change of the tree may change a result.
     void AfterInsert(oxel::ActionNode* node) override;
@@ -77,6 +80,7 @@ class CheckTab final : public QWidget,
     QTimer* m_timer = nullptr;
     QLabel* m_status = nullptr;
     QTreeWidget* m_table = nullptr;
+    QLabel* m_details = nullptr;
 };
 
 }  // namespace oxelgui

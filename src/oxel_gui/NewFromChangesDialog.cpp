@@ -56,10 +56,17 @@ NewFromChangesDialog::NewFromChangesDialog(platform::FileDialogService& dialogs,
     explain->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    form->addRow(tr("&Original forum folder"),
+    // A label with a field to focus, so that its accelerator works.
+    auto label = [this](const QString& text, QLineEdit* field) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(field);
+        return l;
+    };
+    form->addRow(label(tr("&Original forum folder"), m_original),
                  row(m_original, tr("Select the Original Forum Folder")));
-    form->addRow(tr("&Edited copy"), row(m_edited, tr("Select the Edited Copy of the Forum")));
-    form->addRow(tr("Mod &name"), m_name);
+    form->addRow(label(tr("&Edited copy"), m_edited),
+                 row(m_edited, tr("Select the Edited Copy of the Forum")));
+    form->addRow(label(tr("Mod &name"), m_name), m_name);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);

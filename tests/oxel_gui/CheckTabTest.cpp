@@ -59,6 +59,7 @@ TEST_F(CheckTabTest, RowsShowResultHintAndUninstall) {
     EXPECT_EQ(cell(0, 2), "ok");
     EXPECT_EQ(cell(0, 3), "gives the original back");
     EXPECT_EQ(cell(0, 4), "");
+    EXPECT_EQ(cell(0, 5), "");
 
     EXPECT_EQ(cell(1, 2), "error 1: Search string could not be found");
     EXPECT_EQ(cell(1, 3), "-");
@@ -70,6 +71,11 @@ TEST_F(CheckTabTest, RowsShowResultHintAndUninstall) {
               "are missing in front of it.");
     EXPECT_EQ(cell(2, 4), "It stands in line 2: \"    print $form;\", but not as whole lines.");
     EXPECT_TRUE(child<QLabel>("lblCheckStatus")->text().contains("2 with problems"));
+
+    // The selected row in full, where a long hint is not cut short.
+    table()->setCurrentItem(table()->topLevelItem(1));
+    EXPECT_EQ(child<QLabel>("lblCheckDetails")->text(),
+              "Step 2, Sources/Post.pl: Search string could not be found\n" + cell(1, 4));
 }
 
 TEST_F(CheckTabTest, SelectingARowSelectsItsNodeAndTheTreeSelectsTheRow) {
@@ -122,9 +128,10 @@ TEST_F(CheckTabTest, FragileStepsAreWarned) {
                            "sub a {\r\n}\r\nsub b {\r\n}\r\n");
     showTab("tsCheck");
     EXPECT_EQ(cell(0, 2), "ok");
-    EXPECT_EQ(cell(0, 4),
-              "Warning: The search text stands more than once as whole lines; the "
-              "first, at line 2, is taken.");
+    EXPECT_EQ(cell(0, 4), "");
+    EXPECT_EQ(cell(0, 5),
+              "The search text stands more than once as whole lines; the first, at "
+              "line 2, is taken.");
 }
 
 TEST_F(CheckTabTest, WithoutAForumTheTabSaysHowToSetOne) {
