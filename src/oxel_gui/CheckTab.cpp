@@ -112,7 +112,8 @@ void CheckTab::showEvent(QShowEvent* event) {
 void CheckTab::runCheck() {
     m_timer->stop();
     m_stale = false;
-    const std::string folder = oxelcheck::ForumFolderOf(m_forumScriptPath());
+    const std::string script = m_forumScriptPath();
+    const std::string folder = oxelcheck::ForumFolderOf(script);
     if (folder.empty()) {
         m_rows.clear();
         m_status->setText(
@@ -123,7 +124,7 @@ void CheckTab::runCheck() {
         return;
     }
     ++m_runCount;
-    m_rows = oxelcheck::CheckDocument(m_doc, folder);
+    m_rows = oxelcheck::CheckDocument(m_doc, script);
     int failed = 0;
     int warned = 0;
     for (const oxelcheck::CheckRow& row : m_rows) {

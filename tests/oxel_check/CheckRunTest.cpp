@@ -34,7 +34,7 @@ TEST(CheckRun, RowsForAGoodAMissingAndAPartOfALineStep) {
     auto* missing = AddAction(doc, file, oxel::kKindReplace, "\tprint $msg ;", "\tsay $msg;");
     auto* partial = AddAction(doc, file, oxel::kKindReplace, "print $msg;", "say $msg;");
 
-    const std::vector<CheckRow> rows = CheckDocument(doc, forum.folder());
+    const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].node, good);
     EXPECT_EQ(rows[0].code, 0);
@@ -55,6 +55,17 @@ TEST(CheckRun, RowsForAGoodAMissingAndAPartOfALineStep) {
     EXPECT_EQ(ReadFile(forum.path() / "Post.pl"), post);
 }
 
+TEST(CheckRun, TopLevelScriptNamesFollowTheForumsMainScript) {
+    TempDir forum;
+    WriteFile(forum.path() / "YaBB.pl", "require 'Subs.pl';\r\n");
+    oxel::Document doc;
+    AddAction(doc, AddFile(doc, "yabb.cgi"), oxel::kKindAddAfter, "require 'Subs.pl';", "# x");
+    const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fileToEdit, "YaBB.pl");
+    EXPECT_EQ(rows[0].code, 0);
+}
+
 TEST(CheckRun, AnUninstallThatDoesNotGiveTheOriginalBack) {
     TempDir forum;
     WriteFile(forum.path() / "a.pl", "x\r\ny\r\nx\r\n");
@@ -66,7 +77,7 @@ TEST(CheckRun, AnUninstallThatDoesNotGiveTheOriginalBack) {
     oxel::ActionNode* other = AddFile(doc, "missing.pl");
     AddAction(doc, other, oxel::kKindReplace, "a", "b");
 
-    const std::vector<CheckRow> rows = CheckDocument(doc, forum.folder());
+    const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].code, 0);
     EXPECT_EQ(rows[0].uninstall, UninstallResult::Differs);

@@ -1,30 +1,20 @@
 // Running a document's steps in memory, forwards and back.
 #include "oxelcheck/CheckRun.h"
 
-#include <algorithm>
-
 #include "kestrune/ApplyStep.h"
 #include "kestrune/DataFiles.h"
 #include "kestrune/ErrorMessages.h"
+#include "kestrune/ModFileNames.h"
 #include "oxelcheck/StepAdvice.h"
 
 namespace oxelcheck {
-namespace {
-
-// The installer reads both separators; on this host only "/" is one.
-std::string HostPath(std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
-}
-
-}  // namespace
-
 std::string ForumFolderOf(const std::string& forumScriptPath) {
     const size_t slash = forumScriptPath.find_last_of('/');
     return slash == std::string::npos ? std::string() : forumScriptPath.substr(0, slash + 1);
 }
 
-std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string& forumFolder) {
+std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string& forumScriptPath) {
+    const std::string forumFolder = ForumFolderOf(forumScriptPath);
     kestrune::TMod mod;
     std::vector<CheckRow> rows;
     for (const oxel::ActionNode* node : doc.Tree().PreOrder()) {
@@ -33,7 +23,8 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
         }
         const oxel::TItem& item = node->Item();
         kestrune::TStep step;
-        step.FileToEdit = HostPath(node->Parent()->Item().FileToEdit);
+        step.FileToEdit =
+            kestrune::AdaptFileName(node->Parent()->Item().FileToEdit, forumScriptPath);
         step.SearchText = item.SearchText;
         step.ActionText = item.ActionText;
         step.Kind = 12 + 2 * item.Kind;

@@ -2,7 +2,7 @@
 // memory and then uninstalled again, the way the installer's fast run does it with its
 // line-break check on. Nothing on disk is changed.
 //
-//   std::vector<oxelcheck::CheckRow> rows = oxelcheck::CheckDocument(doc, "/srv/forum/");
+//   std::vector<oxelcheck::CheckRow> rows = oxelcheck::CheckDocument(doc, "/srv/forum/YaBB.pl");
 #pragma once
 
 #include <string>
@@ -31,9 +31,10 @@ struct CheckRow {
     std::vector<std::string> warnings;  // what makes the step fragile
 };
 
-// One row per step (level-1 node) in document order. `forumFolder` ends in "/". A file that
-// exists but can't be read fails every step on it with `message` naming it.
-std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string& forumFolder);
+// One row per step (level-1 node) in document order, on the forum whose main script is
+// `forumScriptPath`: its folder holds the files, and its name adapts the top-level script names
+// as the installer does. A file that exists but can't be read fails every step on it.
+std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string& forumScriptPath);
 
 // The folder of the forum's main script, with a trailing "/"; empty when no script is set.
 std::string ForumFolderOf(const std::string& forumScriptPath);
