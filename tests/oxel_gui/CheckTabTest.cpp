@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -153,7 +154,14 @@ TEST_F(CheckTabTest, NewFromChangesOpensAnUnsavedDocumentWhoseStepsAllCheck) {
     m_runNewFromChangesDialog = [&](NewFromChangesDialog& dialog) {
         // The forum of the settings is offered as the original.
         EXPECT_EQ(dialog.originalField()->text().toStdString(), m_dir.file("forum/cgi-bin/"));
-        dialog.editedField()->setText(QString::fromStdString(edited));
+        // The edited copy is picked with the folder dialog, which starts at the original.
+        m_dialogs.queueFolder(QString::fromStdString(edited));
+        const QList<QToolButton*> browse = dialog.findChildren<QToolButton*>();
+        EXPECT_EQ(browse.size(), 2);
+        browse.at(1)->click();
+        EXPECT_EQ(dialog.editedField()->text().toStdString(), edited);
+        EXPECT_EQ(m_dialogs.calls().back().title, "Select the Edited Copy of the Forum");
+        EXPECT_EQ(m_dialogs.calls().back().initialDir.toStdString(), m_dir.file("forum/cgi-bin/"));
         dialog.nameField()->setText(QStringLiteral("Check call"));
         return static_cast<int>(QDialog::Accepted);
     };
