@@ -147,8 +147,10 @@ void CheckTab::fillTable() {
         auto* item = new QTreeWidgetItem(m_table);
         item->setText(kStep, QString::number(row.step));
         item->setText(kFile, PathText(row.fileToEdit));
-        item->setText(kInstall, row.code == 0
-                                    ? tr("ok")
+        // A code below 0 is no installer code: the file could not be read at all.
+        item->setText(kInstall, row.code == 0 ? tr("ok")
+                                : row.code < 0
+                                    ? ViewText(row.message)
                                     : tr("error %1: %2").arg(row.code).arg(ViewText(row.message)));
         item->setText(kUninstall, UninstallText(row));
         item->setText(kHint, ViewText(row.hint));

@@ -1,5 +1,6 @@
 // The Check tab's run of a document against a forum in memory, and its advice per step.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "oxelcheck/CheckRun.h"
@@ -84,6 +85,18 @@ TEST(CheckRun, AnUninstallThatDoesNotGiveTheOriginalBack) {
     EXPECT_EQ(rows[1].code, 1);
     EXPECT_EQ(rows[2].code, 2);
     EXPECT_EQ(rows[2].message, "Could not find file to edit (" + forum.folder() + "missing.pl)");
+}
+
+TEST(CheckRun, AFileThatCantBeReadFailsEveryStepAndNamesIt) {
+    TempDir forum;
+    // A pipe is refused like an unreadable file: reading it would wait for a writer.
+    ASSERT_EQ(::mkfifo(forum.file("Post.pl").c_str(), 0644), 0);
+    oxel::Document doc;
+    AddAction(doc, AddFile(doc, "Post.pl"), oxel::kKindReplace, "a", "b");
+    const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].code, -1);
+    EXPECT_NE(rows[0].message.find(forum.file("Post.pl")), std::string::npos) << rows[0].message;
 }
 
 TEST(StepAdvice, FragileStepWarnings) {

@@ -23,7 +23,7 @@ struct CheckRow {
     const oxel::ActionNode* node = nullptr;  // the action node of the step
     int step = 0;                            // from 1, as the status bar counts
     std::string fileToEdit;
-    int code = 0;         // the install's code: 0 ok, else the installer's error code
+    int code = 0;  // the install's code: 0 ok, the installer's error code, or -1: unreadable file
     std::string message;  // the installer's message for `code`
     std::string hint;     // why a search failed (codes 1 and 12)
     UninstallResult uninstall = UninstallResult::NotRun;
