@@ -8,6 +8,7 @@
 #include "oxelcheck/StepAdvice.h"
 
 namespace oxelcheck {
+
 std::string ForumFolderOf(const std::string& forumScriptPath) {
     const size_t slash = forumScriptPath.find_last_of('/');
     return slash == std::string::npos ? std::string() : forumScriptPath.substr(0, slash + 1);
@@ -50,18 +51,18 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
         const kestrune::TStep& step = mod.Steps[i];
         CheckRow& row = rows[i];
         const int index = kestrune::FindDataFile(step.FileToEdit, buffers);
-        const std::string* before =
-            index < 0 ? nullptr : &buffers[static_cast<size_t>(index)].Content;
-        std::string content = before ? *before : std::string();
-        if (before) {
-            row.warnings = FragileStepWarnings(content, step.SearchText);
+        if (index >= 0) {
+            row.warnings =
+                FragileStepWarnings(buffers[static_cast<size_t>(index)].Content, step.SearchText);
         }
         row.code = kestrune::ApplyStep(mod, row.step, true, forumFolder, buffers);
         if (row.code != 0) {
             row.message = kestrune::FormatErrorMessage(row.code, {forumFolder + step.FileToEdit});
         }
+        // A failed step leaves its buffer as it was: the hint reads the text the step met.
         if (row.code == 1 || row.code == 12) {
-            row.hint = FailureHint(content, step.SearchText, row.code);
+            row.hint =
+                FailureHint(buffers[static_cast<size_t>(index)].Content, step.SearchText, row.code);
         }
     }
 
