@@ -118,6 +118,8 @@ TEST(StepAdvice, FragileStepWarnings) {
              Case{"a\r\nb  \r\nc\r\n", "a\r\nb",
                   "Line 2 of the search text differs from line 2 of the file in its trailing "
                   "blanks."},
+             // The line stands exactly as written further down: the blanks are not the fault.
+             Case{"b \r\nx\r\nb\r\n", "b\r\ny", nullptr},
              Case{"a\r\nb\r\nc\r\n", "b\t",
                   "Line 1 of the search text differs from line 2 of the file in its trailing "
                   "blanks."},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "kestrune/ApplyStep.h"
@@ -145,14 +146,16 @@ std::vector<std::string> FragileStepWarnings(std::string_view content, std::stri
 
     if (found.count == 0) {
         std::unordered_map<std::string_view, size_t> trimmedLines;
+        std::unordered_set<std::string_view> exactLines;
         const std::vector<std::string_view> fileLines = SplitCrLf(content);
         for (size_t i = fileLines.size(); i-- > 0;) {
             trimmedLines[TrimRightBlanks(fileLines[i])] = i;
+            exactLines.insert(fileLines[i]);
         }
         const std::vector<std::string_view> searchLines = SplitCrLf(search);
         for (size_t k = 0; k < searchLines.size(); ++k) {
             auto match = trimmedLines.find(TrimRightBlanks(searchLines[k]));
-            if (match != trimmedLines.end() && fileLines[match->second] != searchLines[k] &&
+            if (match != trimmedLines.end() && !exactLines.count(searchLines[k]) &&
                 !TrimRightBlanks(searchLines[k]).empty()) {
                 warnings.push_back(
                     "Line " + std::to_string(k + 1) + " of the search text differs from line " +
