@@ -1,16 +1,23 @@
 // Oxel, the mod editor: creates the main window with the first command-line argument and runs
-// the event loop.
+// the event loop. "--from-changes" runs without a window (and without a display) for scripts.
 #include <QApplication>
 #include <QFile>
+#include <iostream>
 
 #include "FileAssociation.h"
 #include "MainWindow.h"
+#include "oxelcheck/FromChangesCommand.h"
 #include "platform/QtFileDialogService.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtMessageBoxService.h"
 #include "platform/RegistryStore.h"
 
 int main(int argc, char** argv) {
+    // Decided before any Qt object exists: a QApplication needs a display.
+    if (argc > 1 && std::string(argv[1]) == oxelcheck::kFromChangesOption) {
+        return oxelcheck::RunFromChanges(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                         std::cerr);
+    }
     // The pictures live in the window library, which is linked statically.
     Q_INIT_RESOURCE(oxel);
 

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "ActionTreeModel.h"
+#include "CheckTab.h"
 #include "FieldText.h"
 #include "oxel/Paths.h"
 #include "platform/MessageBoxService.h"
@@ -55,6 +56,7 @@ TFormMain::TFormMain(std::string programPath, oxelgui::MainWindowServices servic
       m_registry(services.registry),
       m_xdg(services.xdg),
       m_runOptionDialog(std::move(services.runOptionDialog)),
+      m_runNewFromChangesDialog(std::move(services.runNewFromChangesDialog)),
       m_fs(services.fs != nullptr ? *services.fs : modcommon::DefaultFileSystem()) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromLatin1(oxel::kProgramTitle.data(),
@@ -91,6 +93,8 @@ TFormMain::~TFormMain() {
         QObject::disconnect(child, nullptr, this, nullptr);
     }
     m_doc.RemoveObserver(this);
+    // It observes the document, which goes before the child widgets do.
+    delete m_checkTab;
     saveSettings();
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "NewFromChangesDialog.h"
 #include "OptionDialogExecute.h"
 #include "modcommon/FileSystem.h"
 #include "modcommon/MessageBox.h"
@@ -42,6 +43,7 @@ class RegistryStore;
 
 namespace oxelgui {
 class ActionTreeModel;
+class CheckTab;
 class FindDialog;
 class ReplaceDialog;
 
@@ -53,6 +55,7 @@ struct MainWindowServices {
     platform::RegistryStore& registry;  // the file-type keys of the .mod association
     XdgAssociation& xdg;                // the same association on the desktop
     OptionDialogRunner runOptionDialog = ExecOptionDialog;
+    NewFromChangesRunner runNewFromChangesDialog = ExecNewFromChangesDialog;
     // Receives every file the window writes (mods and the settings file).
     modcommon::FileSystem* fs = nullptr;
 };
@@ -79,6 +82,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     oxel::Document& document() { return m_doc; }
     const oxel::OxelSettings& settings() const { return m_settings; }
     oxelgui::ActionTreeModel& treeModel() { return *m_model; }
+    oxelgui::CheckTab& checkTab() { return *m_checkTab; }
     // The encoding the mod is shown and written back in.
     modcommon::TextEncoding encoding() const { return m_doc.Encoding(); }
 
@@ -133,6 +137,8 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void showFileError(const char* what, const oxel::FileError& error);
     void AssembleMod();
     void actKestruneExecute();
+    // File > New From Changes (MainWindowFromChanges.cpp).
+    void actNewFromChangesExecute();
     void WMDropFile(const QMimeData& dropped);
 
     // Editing (MainWindowEditing.cpp).
@@ -188,6 +194,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     platform::RegistryStore& m_registry;
     oxelgui::XdgAssociation& m_xdg;
     oxelgui::OptionDialogRunner m_runOptionDialog;
+    oxelgui::NewFromChangesRunner m_runNewFromChangesDialog;
     modcommon::FileSystem& m_fs;
     modcommon::MessageBoxFn m_box;
 
@@ -212,6 +219,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     QWidget* m_tsPreview = nullptr;
     QWidget* m_tsEditingFile = nullptr;
     QWidget* m_tsAbout = nullptr;
+    oxelgui::CheckTab* m_checkTab = nullptr;
     QLineEdit* m_edtId = nullptr;
     QLineEdit* m_edtVersion = nullptr;
     QPlainTextEdit* m_memDescription = nullptr;
@@ -243,6 +251,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     QAction* m_actReopen = nullptr;
     QAction* m_actSave = nullptr;
     QAction* m_actSaveAs = nullptr;
+    QAction* m_actNewFromChanges = nullptr;
     QAction* m_actExit = nullptr;
     QAction* m_actAddEditFile = nullptr;
     QAction* m_actAddReplace = nullptr;

@@ -46,6 +46,7 @@ void TFormMain::createActions() {
     m_actSave =
         make("actSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), tr("Save File"), 8);
     m_actSaveAs = make("actSaveAs", tr("Save &As..."));
+    m_actNewFromChanges = make("actNewFromChanges", tr("New From &Changes..."));
     m_actExit = make("actExit", tr("E&xit"));
     m_actAddEditFile = make("actAddEditFile", tr("Edit File"), QKeySequence(Qt::CTRL | Qt::Key_1),
                             tr("Add <edit file> tag"), oxel::kKindEditFile);
@@ -112,6 +113,7 @@ void TFormMain::createActions() {
     connect(m_actOpen, &QAction::triggered, this, &TFormMain::actOpenExecute);
     connect(m_actSave, &QAction::triggered, this, &TFormMain::actSaveExecute);
     connect(m_actSaveAs, &QAction::triggered, this, &TFormMain::actSaveAsExecute);
+    connect(m_actNewFromChanges, &QAction::triggered, this, &TFormMain::actNewFromChangesExecute);
     connect(m_actExit, &QAction::triggered, this, &QWidget::close);
     connect(m_actDeleteAction, &QAction::triggered, this, &TFormMain::actDeleteActionExecute);
     connect(m_actBrowseFileToEdit, &QAction::triggered, this,
@@ -157,6 +159,7 @@ void TFormMain::createMenus() {
     m_reopenMenu->setObjectName(QStringLiteral("mmiReopen"));
     m_actReopen->setMenu(m_reopenMenu);
     m_mmiFile->addAction(m_actNew);
+    m_mmiFile->addAction(m_actNewFromChanges);
     m_mmiFile->addAction(m_actOpen);
     m_mmiFile->addAction(m_actReopen);
     m_mmiFile->addAction(m_actSave);

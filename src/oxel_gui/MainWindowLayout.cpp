@@ -15,6 +15,7 @@
 
 #include "AboutTab.h"
 #include "ActionTreeModel.h"
+#include "CheckTab.h"
 #include "FieldText.h"
 #include "MainWindow.h"
 
@@ -89,6 +90,13 @@ void TFormMain::createTabs() {
     editingLayout->setContentsMargins(2, 2, 2, 2);
     editingLayout->addWidget(m_memEditingFile);
 
+    m_checkTab = new oxelgui::CheckTab(
+        m_doc, [this] { return m_settings.forumScriptPath; },
+        [this](oxel::ActionNode* node) { m_doc.Select(node, m_memPreview->document()->isEmpty()); },
+        this);
+    connect(m_checkTab, &oxelgui::CheckTab::showNodeRequested, this,
+            [this] { m_pageControl->setCurrentWidget(m_tsModAction); });
+
     m_tsAbout = new oxelgui::AboutTab(this);
     m_tsAbout->setObjectName(QStringLiteral("tsAbout"));
 
@@ -96,6 +104,7 @@ void TFormMain::createTabs() {
     m_pageControl->addTab(m_tsModAction, tr("Mod Action"));
     m_pageControl->addTab(m_tsPreview, tr("Preview"));
     m_pageControl->addTab(m_tsEditingFile, tr("EditingFile"));
+    m_pageControl->addTab(m_checkTab, tr("Check"));
     m_pageControl->addTab(m_tsAbout, tr("About..."));
     m_pageControl->setCurrentWidget(m_tsModProperty);
     setCentralWidget(m_pageControl);

@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "CheckTab.h"
 #include "EditorFont.h"
 #include "MainWindow.h"
 #include "oxel/Font.h"
@@ -101,4 +102,5 @@ void TFormMain::actOptionExecute() {
     }
     // The forum script and the installer may have moved.
     updateActions();
+    m_checkTab->scheduleCheck();
 }

@@ -122,6 +122,7 @@ std::string OxelWindowTest::writeMod(const std::string& name, const std::string&
 void OxelWindowTest::makeWindow(const QStringList& arguments) {
     oxelgui::MainWindowServices services{m_boxes,     m_dialogs, m_launcher,
                                          *m_registry, *m_xdg,    m_runOptionDialog};
+    services.runNewFromChangesDialog = m_runNewFromChangesDialog;
     m_window = std::make_unique<TFormMain>(programPath(), services, arguments);
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));

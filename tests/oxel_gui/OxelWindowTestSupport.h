@@ -80,6 +80,8 @@ class OxelWindowTest : public ::testing::Test {
     std::unique_ptr<oxelgui::XdgAssociation> m_xdg;
     // How the Preference command shows its dialog; tests drive the dialog through it.
     oxelgui::OptionDialogRunner m_runOptionDialog = oxelgui::ExecOptionDialog;
+    // How File > New From Changes shows its dialog.
+    oxelgui::NewFromChangesRunner m_runNewFromChangesDialog = oxelgui::ExecNewFromChangesDialog;
     std::unique_ptr<TFormMain> m_window;
 };
 

@@ -32,6 +32,13 @@ std::optional<QString> ScriptedFileDialogs::getSaveFileName(QWidget* parent, con
     return Next(m_save);
 }
 
+std::optional<QString> ScriptedFileDialogs::getExistingDirectory(QWidget* parent,
+                                                                 const QString& title,
+                                                                 const QString& initialDir) {
+    m_calls.push_back({Kind::Folder, parent, title, initialDir, {}, {}, {}});
+    return Next(m_folder);
+}
+
 std::optional<QFont> ScriptedFileDialogs::getFont(QWidget* parent, const QFont& initial) {
     m_calls.push_back({Kind::Font, parent, {}, {}, {}, {}, initial});
     return Next(m_font);
@@ -40,6 +47,7 @@ std::optional<QFont> ScriptedFileDialogs::getFont(QWidget* parent, const QFont& 
 void ScriptedFileDialogs::clear() {
     m_open.clear();
     m_save.clear();
+    m_folder.clear();
     m_font.clear();
     m_calls.clear();
 }

@@ -16,7 +16,7 @@ namespace testsupport {
 
 class ScriptedFileDialogs final : public platform::FileDialogService {
   public:
-    enum class Kind { Open, Save, Font };
+    enum class Kind { Open, Save, Folder, Font };
     struct Call {
         Kind kind;
         QWidget* parent;
@@ -33,11 +33,14 @@ class ScriptedFileDialogs final : public platform::FileDialogService {
     std::optional<QString> getSaveFileName(QWidget* parent, const QString& title,
                                            const QString& initialDir, const QString& windowsFilter,
                                            const QString& defaultSuffix = {}) override;
+    std::optional<QString> getExistingDirectory(QWidget* parent, const QString& title,
+                                                const QString& initialDir) override;
     std::optional<QFont> getFont(QWidget* parent, const QFont& initial) override;
 
     // std::nullopt queues a cancel.
     void queueOpen(std::optional<QString> answer) { m_open.push_back(std::move(answer)); }
     void queueSave(std::optional<QString> answer) { m_save.push_back(std::move(answer)); }
+    void queueFolder(std::optional<QString> answer) { m_folder.push_back(std::move(answer)); }
     void queueFont(std::optional<QFont> answer) { m_font.push_back(std::move(answer)); }
 
     const std::vector<Call>& calls() const { return m_calls; }
@@ -46,6 +49,7 @@ class ScriptedFileDialogs final : public platform::FileDialogService {
   private:
     std::deque<std::optional<QString>> m_open;
     std::deque<std::optional<QString>> m_save;
+    std::deque<std::optional<QString>> m_folder;
     std::deque<std::optional<QFont>> m_font;
     std::vector<Call> m_calls;
 };

@@ -21,6 +21,10 @@ std::optional<QString> NoDialogs::getSaveFileName(QWidget*, const QString&, cons
     return std::nullopt;
 }
 
+std::optional<QString> NoDialogs::getExistingDirectory(QWidget*, const QString&, const QString&) {
+    return std::nullopt;
+}
+
 std::optional<QFont> NoDialogs::getFont(QWidget*, const QFont&) {
     return std::nullopt;
 }

@@ -21,6 +21,8 @@ class NoDialogs final : public platform::FileDialogService {
     std::optional<QString> getSaveFileName(QWidget* parent, const QString& title,
                                            const QString& initialDir, const QString& windowsFilter,
                                            const QString& defaultSuffix) override;
+    std::optional<QString> getExistingDirectory(QWidget* parent, const QString& title,
+                                                const QString& initialDir) override;
     std::optional<QFont> getFont(QWidget* parent, const QFont& initial) override;
 };
 

@@ -27,6 +27,10 @@ int ApplyStepInMemory(const TMod& mod, int stepNumber, bool install, DataFileLis
     if (index < 0) {
         return 2;
     }
+    return ApplyStepToText(step, install, list[static_cast<size_t>(index)].Content);
+}
+
+int ApplyStepToText(const TStep& step, bool install, std::string& content) {
     // Both directions test the search text first; uninstalling searches for the action text.
     if (step.SearchText.empty()) {
         return install ? 10 : 11;
@@ -36,7 +40,6 @@ int ApplyStepInMemory(const TMod& mod, int stepNumber, bool install, DataFileLis
     }
 
     constexpr std::string_view kCrLf = "\r\n";
-    std::string& content = list[static_cast<size_t>(index)].Content;
     const std::string& find = install ? step.SearchText : step.ActionText;
     auto found = FindWholeLines(content, find);
     if (const int* code = std::get_if<int>(&found)) {

@@ -1,7 +1,7 @@
 // File names as a mod spells them, turned into names for this forum.
 #include <array>
 
-#include "kestrune/ModParser.h"
+#include "kestrune/ModFileNames.h"
 #include "modcommon/ModTags.h"
 
 namespace kestrune {

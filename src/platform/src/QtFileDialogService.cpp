@@ -47,6 +47,16 @@ std::optional<QString> QtFileDialogService::getSaveFileName(QWidget* parent, con
     return RunFileDialog(parent, title, initialDir, windowsFilter, defaultSuffix, true);
 }
 
+std::optional<QString> QtFileDialogService::getExistingDirectory(QWidget* parent,
+                                                                 const QString& title,
+                                                                 const QString& initialDir) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, initialDir);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
 std::optional<QFont> QtFileDialogService::getFont(QWidget* parent, const QFont& initial) {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, parent);

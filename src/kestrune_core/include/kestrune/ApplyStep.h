@@ -19,6 +19,11 @@ int ApplyStep(const TMod& mod, int stepNumber, bool install, const std::string& 
 // never 17): for reading what the files hold, which a read-only file does not change.
 int ApplyStepInMemory(const TMod& mod, int stepNumber, bool install, DataFileList& list);
 
+// The text part of ApplyStep, for callers that hold a file's text themselves (the editor runs
+// a mod in memory): the empty-text checks, then the whole-line splice on `content`. Returns 0,
+// 1, 10, 11 or 12; on any code but 0 `content` is unchanged.
+int ApplyStepToText(const TStep& step, bool install, std::string& content);
+
 // The bytes SpliceLines replaces: the whole-line occurrence of the search text and the line
 // break after it (none when it ends the text).
 struct SpliceRange {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kestrune/Mod.h"
+#include "kestrune/ModFileNames.h"
 #include "modcommon/MessageBox.h"
 
 namespace kestrune {
@@ -42,13 +43,5 @@ ParseReport ParseModFile(TMod& mod, const std::string& modPath, const std::strin
 // The same on text already in memory (modPath is then used for FileName and messages only).
 ParseReport ParseModText(TMod& mod, const std::string& text, const std::string& modPath,
                          const std::string& scriptPath, const MessageBoxFn& box);
-
-// The part of a path after its last "/", "\" or ":".
-std::string FileNamePart(std::string_view path);
-
-// A file name from "<edit file>" for the forum whose main script is `scriptPath`: the five
-// top-level scripts take the ".pl" or ".cgi" form of that script, then every "\" becomes "/".
-//   AdaptFileName("yabb.cgi", "/srv/forum/YaBB.pl") == "YaBB.pl"
-std::string AdaptFileName(std::string_view name, std::string_view scriptPath);
 
 }  // namespace kestrune

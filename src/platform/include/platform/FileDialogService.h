@@ -31,6 +31,10 @@ class FileDialogService {
                                                    const QString& windowsFilter,
                                                    const QString& defaultSuffix = {}) = 0;
 
+    // An existing folder, starting in initialDir; empty when cancelled.
+    virtual std::optional<QString> getExistingDirectory(QWidget* parent, const QString& title,
+                                                        const QString& initialDir) = 0;
+
     // Starts at initial; empty when cancelled.
     virtual std::optional<QFont> getFont(QWidget* parent, const QFont& initial) = 0;
 };

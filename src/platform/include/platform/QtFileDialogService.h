@@ -16,6 +16,8 @@ class QtFileDialogService final : public FileDialogService {
     std::optional<QString> getSaveFileName(QWidget* parent, const QString& title,
                                            const QString& initialDir, const QString& windowsFilter,
                                            const QString& defaultSuffix = {}) override;
+    std::optional<QString> getExistingDirectory(QWidget* parent, const QString& title,
+                                                const QString& initialDir) override;
     std::optional<QFont> getFont(QWidget* parent, const QFont& initial) override;
 };
 

@@ -1,0 +1,94 @@
+// Running a document's steps in memory, forwards and back.
+#include "oxelcheck/CheckRun.h"
+
+#include "kestrune/ApplyStep.h"
+#include "kestrune/DataFiles.h"
+#include "kestrune/ErrorMessages.h"
+#include "kestrune/ModFileNames.h"
+#include "oxelcheck/StepAdvice.h"
+
+namespace oxelcheck {
+
+std::string ForumFolderOf(const std::string& forumScriptPath) {
+    const size_t slash = forumScriptPath.find_last_of('/');
+    return slash == std::string::npos ? std::string() : forumScriptPath.substr(0, slash + 1);
+}
+
+std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string& forumScriptPath) {
+    const std::string forumFolder = ForumFolderOf(forumScriptPath);
+    kestrune::TMod mod;
+    std::vector<CheckRow> rows;
+    for (const oxel::ActionNode* node : doc.Tree().PreOrder()) {
+        if (node->Level() != 1) {
+            continue;
+        }
+        const oxel::TItem& item = node->Item();
+        kestrune::TStep step;
+        step.FileToEdit =
+            kestrune::AdaptFileName(node->Parent()->Item().FileToEdit, forumScriptPath);
+        step.SearchText = item.SearchText;
+        step.ActionText = item.ActionText;
+        step.Kind = 12 + 2 * item.Kind;
+        CheckRow row;
+        row.node = node;
+        row.step = static_cast<int>(rows.size()) + 1;
+        row.fileToEdit = step.FileToEdit;
+        rows.push_back(std::move(row));
+        mod.Steps.push_back(std::move(step));
+    }
+
+    kestrune::DataFileList buffers;
+    if (auto failure = kestrune::LoadDataFiles(buffers, mod, forumFolder, true)) {
+        for (CheckRow& row : rows) {
+            row.code = -1;
+            row.message = "Can't read " + failure->path + ": " + failure->reason;
+        }
+        return rows;
+    }
+    const kestrune::DataFileList originals = buffers;
+
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const kestrune::TStep& step = mod.Steps[i];
+        CheckRow& row = rows[i];
+        const int index = kestrune::FindDataFile(step.FileToEdit, buffers);
+        if (index >= 0) {
+            row.warnings =
+                FragileStepWarnings(buffers[static_cast<size_t>(index)].Content, step.SearchText);
+        }
+        row.code = kestrune::ApplyStep(mod, row.step, true, forumFolder, buffers);
+        if (row.code != 0) {
+            row.message = kestrune::FormatErrorMessage(row.code, {forumFolder + step.FileToEdit});
+        }
+        // A failed step leaves its buffer as it was: the hint reads the text the step met.
+        if (row.code == 1 || row.code == 12) {
+            row.hint =
+                FailureHint(buffers[static_cast<size_t>(index)].Content, step.SearchText, row.code);
+        }
+    }
+
+    // Only what was installed is taken back, in the order the installer uninstalls: step 1 first.
+    for (CheckRow& row : rows) {
+        if (row.code == 0) {
+            row.uninstallCode = kestrune::ApplyStep(mod, row.step, false, forumFolder, buffers);
+        }
+    }
+    std::vector<bool> restored(buffers.size());
+    for (size_t b = 0; b < buffers.size(); ++b) {
+        restored[b] = buffers[b].Content == originals[b].Content;
+    }
+    for (CheckRow& row : rows) {
+        if (row.code != 0) {
+            continue;
+        }
+        const int index = kestrune::FindDataFile(row.fileToEdit, buffers);
+        if (row.uninstallCode != 0) {
+            row.uninstall = UninstallResult::Failed;
+        } else {
+            row.uninstall = restored[static_cast<size_t>(index)] ? UninstallResult::Restored
+                                                                 : UninstallResult::Differs;
+        }
+    }
+    return rows;
+}
+
+}  // namespace oxelcheck

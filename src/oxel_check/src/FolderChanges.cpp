@@ -1,0 +1,161 @@
+// Comparing two forum folders file by file.
+#include "oxelcheck/FolderChanges.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "kestrune/LineBreaks.h"
+#include "oxel/FileError.h"
+
+namespace oxelcheck {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Regular files under `folder` by their "/"-separated relative path. False when the folder
+// can't be listed.
+bool ListFiles(const std::string& folder, std::map<std::string, std::string>& files,
+               std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        error = folder + ": not a folder";
+        return false;
+    }
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code statError;
+        if (it->is_regular_file(statError)) {
+            files[fs::relative(it->path(), folder, statError).generic_string()] =
+                it->path().string();
+        }
+    }
+    if (ec) {
+        error = folder + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+// The style a whole file keeps: written back by the installer in one style, a file whose
+// breaks are mixed (or lone CRs) comes back different.
+bool UniformBreaks(const std::string& bytes, bool crlf) {
+    return kestrune::ConvertLineBreaks(bytes, crlf ? "\r\n" : "\n") == bytes;
+}
+
+}  // namespace
+
+size_t FolderChanges::ActionCount() const {
+    size_t count = 0;
+    for (const ChangedFile& file : files) {
+        count += file.steps.size();
+    }
+    return count;
+}
+
+FolderChanges CompareFolders(const std::string& originalFolder, const std::string& editedFolder) {
+    FolderChanges out;
+    std::map<std::string, std::string> original;
+    std::map<std::string, std::string> edited;
+    if (!ListFiles(originalFolder, original, out.error) ||
+        !ListFiles(editedFolder, edited, out.error)) {
+        return out;
+    }
+    for (const auto& [path, full] : original) {
+        if (!edited.count(path)) {
+            out.left.push_back({path, "deleted in the edited copy"});
+        }
+    }
+    for (const auto& [path, full] : edited) {
+        auto match = original.find(path);
+        if (match == original.end()) {
+            out.left.push_back({path, "added in the edited copy"});
+            continue;
+        }
+        auto before = oxel::ReadWholeFile(match->second);
+        auto after = oxel::ReadWholeFile(full);
+        if (const auto* failure = std::get_if<oxel::FileError>(&before)) {
+            out.left.push_back({path, "can't be read: " + failure->reason});
+            continue;
+        }
+        if (const auto* failure = std::get_if<oxel::FileError>(&after)) {
+            out.left.push_back({path, "can't be read: " + failure->reason});
+            continue;
+        }
+        const std::string& a = std::get<std::string>(before);
+        const std::string& b = std::get<std::string>(after);
+        if (a == b) {
+            continue;
+        }
+        if (a.find('\0') != std::string::npos || b.find('\0') != std::string::npos) {
+            out.left.push_back({path, "a binary file"});
+            continue;
+        }
+        const bool crlf = kestrune::DetectLineBreakStyle(a);
+        if (kestrune::DetectLineBreakStyle(b) != crlf) {
+            out.left.push_back({path, "its line-break style changed"});
+            continue;
+        }
+        if (!UniformBreaks(a, crlf) || !UniformBreaks(b, crlf)) {
+            out.left.push_back(
+                {path, "its line breaks are mixed, and an install would make them all alike"});
+            continue;
+        }
+        FileSteps steps = StepsForChange(kestrune::ConvertLineBreaks(a, "\r\n"),
+                                         kestrune::ConvertLineBreaks(b, "\r\n"));
+        for (std::string& reason : steps.left) {
+            out.left.push_back({path, std::move(reason)});
+        }
+        if (!steps.steps.empty()) {
+            out.files.push_back({path, std::move(steps.steps)});
+        }
+    }
+    std::stable_sort(out.left.begin(), out.left.end(),
+                     [](const LeftOut& x, const LeftOut& y) { return x.path < y.path; });
+    return out;
+}
+
+void FillDocument(oxel::Document& doc, const FolderChanges& changes, const std::string& name,
+                  const std::string& version, const std::string& author) {
+    doc.SetLoading(true);
+    doc.SetValue(oxel::Property::Id, name);
+    doc.SetValue(oxel::Property::Version, version);
+    doc.SetValue(oxel::Property::Author, author);
+    oxel::ActionTree& tree = doc.Tree();
+    for (const ChangedFile& file : changes.files) {
+        oxel::ActionNode* fileNode =
+            tree.Append(tree.Root(), oxel::FileItem(file.path), oxel::ReaderFileCaption(file.path));
+        for (const ChangeStep& step : file.steps) {
+            tree.Append(fileNode, oxel::ActionItem(step.kind, step.searchText, step.actionText),
+                        std::string(oxel::KindTable(step.kind).caption));
+        }
+    }
+    doc.SetLoading(false);
+    doc.SetModified(true);
+}
+
+std::string Summary(const FolderChanges& changes) {
+    std::string out;
+    for (const ChangedFile& file : changes.files) {
+        size_t kinds[oxel::kKindCount] = {};
+        for (const ChangeStep& step : file.steps) {
+            ++kinds[step.kind];
+        }
+        out += file.path + ": " + std::to_string(file.steps.size()) + " actions (" +
+               std::to_string(kinds[oxel::kKindReplace]) + " replace, " +
+               std::to_string(kinds[oxel::kKindAddBefore]) + " add before, " +
+               std::to_string(kinds[oxel::kKindAddAfter]) + " add after)\n";
+    }
+    out += std::to_string(changes.files.size()) + " files, " +
+           std::to_string(changes.ActionCount()) + " actions\n";
+    if (!changes.left.empty()) {
+        out += "Not in the mod:\n";
+        for (const LeftOut& left : changes.left) {
+            out += "  " + left.path + ": " + left.reason + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace oxelcheck

@@ -1,0 +1,68 @@
+// oxel --from-changes: compare two folders, write the mod, print what it holds.
+#include "oxelcheck/FromChangesCommand.h"
+
+#include <map>
+
+#include "oxel/ModWriter.h"
+#include "oxelcheck/FolderChanges.h"
+
+namespace oxelcheck {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: oxel --from-changes ORIGINAL EDITED --output FILE.mod [--name TEXT] "
+    "[--version TEXT] [--author TEXT]\n";
+
+std::string AsFolder(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+}  // namespace
+
+int RunFromChanges(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> folders;
+    std::map<std::string, std::string> values = {
+        {"--output", ""}, {"--name", ""}, {"--version", ""}, {"--author", ""}};
+    std::map<std::string, bool> given;
+    for (size_t i = 1; i < args.size(); ++i) {
+        auto option = values.find(args[i]);
+        if (option != values.end()) {
+            if (i + 1 == args.size() || given[args[i]]) {
+                err << "oxel: " << args[i]
+                    << (given[args[i]] ? " given twice\n" : " needs a value\n") << kUsage;
+                return kUsageError;
+            }
+            given[args[i]] = true;
+            option->second = args[++i];
+        } else if (args[i].rfind("--", 0) == 0) {
+            err << "oxel: unknown option " << args[i] << "\n" << kUsage;
+            return kUsageError;
+        } else {
+            folders.push_back(args[i]);
+        }
+    }
+    if (args.empty() || args[0] != kFromChangesOption || folders.size() != 2 ||
+        values["--output"].empty()) {
+        err << kUsage;
+        return kUsageError;
+    }
+
+    const FolderChanges changes = CompareFolders(AsFolder(folders[0]), AsFolder(folders[1]));
+    if (!changes.error.empty()) {
+        err << "oxel: " << changes.error << "\n";
+        return kUsageError;
+    }
+    oxel::Document doc;
+    FillDocument(doc, changes, values["--name"], values["--version"], values["--author"]);
+    if (auto failure = oxel::SaveAs(doc, values["--output"])) {
+        err << "oxel: can't write " << failure->path << ": " << failure->reason << "\n";
+        return kUsageError;
+    }
+    out << Summary(changes) << "Written to " << values["--output"] << "\n";
+    return changes.left.empty() ? kAllChanges : kSomeChangesLeft;
+}
+
+}  // namespace oxelcheck

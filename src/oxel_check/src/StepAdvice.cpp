@@ -1,0 +1,169 @@
+// Hints for failing searches and warnings for fragile ones.
+#include "oxelcheck/StepAdvice.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+#include "kestrune/ApplyStep.h"
+#include "modcommon/TextEncoding.h"
+#include "oxelcheck/CrLfLines.h"
+
+namespace oxelcheck {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+bool HasHighBytes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+const char* EncodingName(std::string_view bytes) {
+    return modcommon::IsValidUtf8(bytes) ? "UTF-8" : "a single-byte code page";
+}
+
+std::string Quoted(size_t number, std::string_view line) {
+    return "line " + std::to_string(number) + ": \"" + std::string(line) + "\"";
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// How alike two lines are: the shared start plus the shared end, of the lines without their
+// end blanks; case-blind equality counts as alike as can be.
+size_t Likeness(std::string_view a, std::string_view b) {
+    a = TrimRightBlanks(a.substr(std::min(a.size(), a.find_first_not_of(" \t"))));
+    b = TrimRightBlanks(b.substr(std::min(b.size(), b.find_first_not_of(" \t"))));
+    if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                           [](char x, char y) { return Lower(x) == Lower(y); })) {
+        return a.size() * 2 + 1;
+    }
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) {
+        ++head;
+    }
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+        ++tail;
+    }
+    return head + tail;
+}
+
+}  // namespace
+
+WholeLineCount CountWholeLines(std::string_view content, std::string_view search, size_t limit) {
+    WholeLineCount result;
+    if (search.empty()) {
+        return result;
+    }
+    for (size_t at = content.find(search); at != std::string_view::npos && result.count < limit;
+         at = content.find(search, at + 1)) {
+        const bool starts = at == 0 || (at >= 2 && content.substr(at - 2, 2) == kCrLf);
+        const size_t end = at + search.size();
+        const bool ends = end == content.size() || content.substr(end, 2) == kCrLf;
+        if (starts && ends) {
+            if (result.count++ == 0) {
+                result.first = at;
+            }
+        }
+    }
+    return result;
+}
+
+std::string FailureHint(std::string_view content, std::string_view search, int code) {
+    if (HasHighBytes(search) && HasHighBytes(content) &&
+        modcommon::IsValidUtf8(search) != modcommon::IsValidUtf8(content)) {
+        return std::string("The search text is in ") + EncodingName(search) + ", the file in " +
+               EncodingName(content) + ".";
+    }
+    const std::vector<std::string_view> fileLines = SplitCrLf(content);
+    if (code == 12) {
+        const size_t number = LineNumberAt(content, content.find(search));
+        return "It stands in " + Quoted(number, fileLines[number - 1]) +
+               ", but not as whole lines.";
+    }
+    std::unordered_map<std::string_view, size_t> lineNumbers;
+    for (size_t i = fileLines.size(); i-- > 0;) {
+        lineNumbers[fileLines[i]] = i + 1;
+    }
+    const std::vector<std::string_view> searchLines = SplitCrLf(search);
+    for (size_t k = 0; k < searchLines.size(); ++k) {
+        if (lineNumbers.count(searchLines[k])) {
+            continue;
+        }
+        size_t best = 0;
+        size_t bestLikeness = 0;
+        for (size_t i = 0; i < fileLines.size(); ++i) {
+            const size_t likeness = Likeness(searchLines[k], fileLines[i]);
+            if (likeness > bestLikeness) {
+                bestLikeness = likeness;
+                best = i;
+            }
+        }
+        std::string hint = "Its line " + std::to_string(k + 1) + " is no line of the file";
+        if (bestLikeness == 0) {
+            return hint + ".";
+        }
+        return hint + "; the nearest is " + Quoted(best + 1, fileLines[best]) + ".";
+    }
+    return "Every line of it is in the file, but not one after another; the first is line " +
+           std::to_string(lineNumbers[searchLines.front()]) + ".";
+}
+
+std::vector<std::string> FragileStepWarnings(std::string_view content, std::string_view search) {
+    std::vector<std::string> warnings;
+    if (search.empty()) {
+        return warnings;
+    }
+    const WholeLineCount found = CountWholeLines(content, search);
+    if (found.count > 1) {
+        warnings.push_back(
+            "The search text stands more than once as whole lines; the first, at "
+            "line " +
+            std::to_string(LineNumberAt(content, found.first)) + ", is taken.");
+    }
+
+    if (search.size() >= 2 && search.substr(search.size() - 2) == kCrLf) {
+        // The text's last line is empty: the file must have an empty line there, not its end.
+        std::string_view trimmed = search;
+        while (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == kCrLf) {
+            trimmed.remove_suffix(2);
+        }
+        const auto place = kestrune::FindWholeLines(content, search);
+        const auto* range = std::get_if<kestrune::SpliceRange>(&place);
+        const bool atEnd = range != nullptr && range->at + search.size() == content.size();
+        const bool onlyWithout =
+            range == nullptr && !trimmed.empty() && CountWholeLines(content, trimmed, 1).count > 0;
+        if (atEnd || onlyWithout) {
+            warnings.push_back(
+                "The search text ends in an empty line that the file doesn't have there.");
+        }
+    }
+
+    if (found.count == 0) {
+        std::unordered_map<std::string_view, size_t> trimmedLines;
+        std::unordered_set<std::string_view> exactLines;
+        const std::vector<std::string_view> fileLines = SplitCrLf(content);
+        for (size_t i = fileLines.size(); i-- > 0;) {
+            trimmedLines[TrimRightBlanks(fileLines[i])] = i;
+            exactLines.insert(fileLines[i]);
+        }
+        const std::vector<std::string_view> searchLines = SplitCrLf(search);
+        for (size_t k = 0; k < searchLines.size(); ++k) {
+            auto match = trimmedLines.find(TrimRightBlanks(searchLines[k]));
+            if (match != trimmedLines.end() && !exactLines.count(searchLines[k]) &&
+                !TrimRightBlanks(searchLines[k]).empty()) {
+                warnings.push_back(
+                    "Line " + std::to_string(k + 1) + " of the search text differs from line " +
+                    std::to_string(match->second + 1) + " of the file in its trailing blanks.");
+            }
+        }
+    }
+    return warnings;
+}
+
+}  // namespace oxelcheck

@@ -1,0 +1,155 @@
+// Steps made from a file's changes, run on the text with the engine's own step application.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "kestrune/ApplyStep.h"
+#include "oxelcheck/ChangeSteps.h"
+
+namespace {
+
+using oxelcheck::ChangeStep;
+using oxelcheck::StepsForChange;
+
+kestrune::TStep EngineStep(const ChangeStep& s) {
+    kestrune::TStep step;
+    step.Kind = 12 + 2 * s.kind;
+    step.SearchText = s.searchText;
+    step.ActionText = s.actionText;
+    return step;
+}
+
+// The text after installing every step in order, then after uninstalling them in order.
+struct RoundTrip {
+    std::string installed;
+    std::string uninstalled;
+};
+
+RoundTrip InstallThenUninstall(const std::vector<ChangeStep>& steps, const std::string& original) {
+    RoundTrip r{original, {}};
+    for (const ChangeStep& s : steps) {
+        EXPECT_EQ(kestrune::ApplyStepToText(EngineStep(s), true, r.installed), 0);
+    }
+    r.uninstalled = r.installed;
+    for (const ChangeStep& s : steps) {
+        EXPECT_EQ(kestrune::ApplyStepToText(EngineStep(s), false, r.uninstalled), 0);
+    }
+    return r;
+}
+
+std::string Join(const std::vector<std::string>& lines, bool finalBreak) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i];
+        if (i + 1 < lines.size() || finalBreak) {
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+// Few distinct lines, so that searches meet many look-alikes above and below them.
+TEST(ChangeSteps, RandomEditsOfRepetitiveFilesRoundTrip) {
+    const std::vector<std::string> pool = {"}", "", "\tmy $x = 1;", "sub a {", "1;", " }"};
+    std::mt19937 random(20261212);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> original(1 + pick(14));
+        for (std::string& line : original) {
+            line = pool[pick(pool.size())];
+        }
+        std::vector<std::string> edited = original;
+        for (size_t edits = 1 + pick(4); edits > 0; --edits) {
+            const size_t at = pick(edited.size() + 1);
+            switch (pick(3)) {
+                case 0:
+                    edited.insert(edited.begin() + static_cast<long>(at), pool[pick(pool.size())]);
+                    break;
+                case 1:
+                    if (at < edited.size() && edited.size() > 1) {
+                        edited.erase(edited.begin() + static_cast<long>(at));
+                    }
+                    break;
+                default:
+                    if (at < edited.size()) {
+                        edited[at] = pool[pick(pool.size())] + "!";
+                    }
+            }
+        }
+        const bool finalBreak = pick(4) != 0;
+        const std::string before = Join(original, finalBreak);
+        const std::string after = Join(edited, finalBreak);
+        SCOPED_TRACE(testing::PrintToString(before) + " -> " + testing::PrintToString(after));
+
+        const oxelcheck::FileSteps made = StepsForChange(before, after);
+        const RoundTrip r = InstallThenUninstall(made.steps, before);
+        EXPECT_EQ(r.uninstalled, before);
+        if (made.left.empty()) {
+            EXPECT_EQ(r.installed, after);
+        } else {
+            // Only the last line of a file without a final break is out of reach, and a file
+            // that is or becomes one empty line: its text as a search or action would be empty.
+            EXPECT_TRUE(!finalBreak || before == "\r\n" || after == "\r\n") << made.left.front();
+        }
+        for (const ChangeStep& s : made.steps) {
+            EXPECT_FALSE(s.searchText.empty());
+            EXPECT_FALSE(s.actionText.empty());
+        }
+    }
+}
+
+TEST(ChangeSteps, KindFollowsTheShapeOfTheChange) {
+    struct Case {
+        const char* original;
+        const char* edited;
+        int32_t kind;
+        const char* search;
+        const char* action;
+    };
+    for (const Case& c : {
+             Case{"a\r\nb\r\n", "a\r\nnew\r\nb\r\n", oxel::kKindAddAfter, "a", "new"},
+             Case{"a\r\nb\r\n", "new\r\na\r\nb\r\n", oxel::kKindAddBefore, "a", "new"},
+             Case{"a\r\nb\r\nc\r\n", "a\r\nX\r\nc\r\n", oxel::kKindReplace, "b", "X"},
+             // An empty replacement can't be installed: the removal keeps a line of context.
+             Case{"a\r\nb\r\nc\r\n", "a\r\nc\r\n", oxel::kKindReplace, "a\r\nb", "a"},
+             // "x" stands above the place already: added after "z" it would be taken back there.
+             Case{"x\r\nz\r\n", "x\r\nz\r\nx\r\n", oxel::kKindReplace, "z", "z\r\nx"},
+             // The first "b" is no longer unique: context grows upwards.
+             Case{"b\r\nc\r\nb\r\nd\r\n", "b\r\nc\r\nb\r\nnew\r\nd\r\n", oxel::kKindAddAfter,
+                  "c\r\nb", "new"},
+         }) {
+        SCOPED_TRACE(c.edited);
+        const oxelcheck::FileSteps made = StepsForChange(c.original, c.edited);
+        ASSERT_EQ(made.steps.size(), 1u);
+        EXPECT_EQ(made.steps[0].kind, c.kind);
+        EXPECT_EQ(made.steps[0].searchText, c.search);
+        EXPECT_EQ(made.steps[0].actionText, c.action);
+        EXPECT_TRUE(made.left.empty());
+    }
+}
+
+TEST(ChangeSteps, ABlockAddedAtOnceIsOneActionWhereverTheDiffSplitsIt) {
+    // Four edits of routines whose lines repeat; the first adds "\t}" and an empty line after
+    // the empty line that ends a routine. The diff pairs the added empty line with the old one
+    // and leaves "\t}" a region of its own, though both are one edit.
+    const std::string folder = std::string(TEST_DATA_DIR) + "/oxel_check/split-block/";
+    const std::string original = testsupport::ReadFile(folder + "original.pl");
+    const std::string edited = testsupport::ReadFile(folder + "edited.pl");
+    const oxelcheck::FileSteps made = StepsForChange(original, edited);
+    EXPECT_EQ(made.steps.size(), 4u);
+    EXPECT_EQ(InstallThenUninstall(made.steps, original).installed, edited);
+}
+
+TEST(ChangeSteps, LinesHoldingAModTagAreLeftOut) {
+    const oxelcheck::FileSteps made =
+        StepsForChange("a\r\nb\r\nc\r\nd\r\n", "a\r\nprint '<Replace>';\r\nc\r\nD\r\n");
+    ASSERT_EQ(made.left.size(), 1u);
+    EXPECT_EQ(made.left[0], "line 2: a line holds a mod tag, which a mod can't carry");
+    ASSERT_EQ(made.steps.size(), 1u);
+    EXPECT_EQ(made.steps[0].actionText, "D");
+}
+
+}  // namespace
