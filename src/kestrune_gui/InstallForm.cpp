@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTextCursor>
 
+#include "GuiText.h"
 #include "modcommon/TextEncoding.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBoxService.h"
@@ -170,11 +171,18 @@ QString TInstallForm::statusPanelText(int panel) const {
 }
 
 void TInstallForm::openFileToEditClick() {
-    m_run.OpenFileToEdit(m_textEditor, m_box,
-                         [this](const std::string& program, const std::string& file) {
-                             // One argument, so a path with blanks reaches the editor whole.
-                             m_launcher.startProgram(FilePathText(program), {FilePathText(file)});
-                         });
+    m_run.OpenFileToEdit(
+        m_textEditor, m_box, [this](const std::string& program, const std::string& file) {
+            // One argument, so a path with blanks reaches the editor whole.
+            const platform::EditorLaunch launch =
+                m_launcher.openForEditing(FilePathText(program), FilePathText(file));
+            kestrune::LaunchResult result{launch.opened, {}};
+            for (const platform::LaunchAttempt& attempt : launch.failed) {
+                result.failed.push_back(
+                    {kestrunegui::ToBytes(attempt.program), kestrunegui::ToBytes(attempt.reason)});
+            }
+            return result;
+        });
 }
 
 void TInstallForm::LogReplaced(const std::string& log) {

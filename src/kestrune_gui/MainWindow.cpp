@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <QWindow>
 
 #include "AboutBox.h"
 #include "ClickWatcher.h"
@@ -74,12 +75,15 @@ TMain::TMain(std::string programFolder, MainWindowServices services, modcommon::
     m_session = std::make_unique<kestrune::InstallerSession>(std::move(programFolder),
                                                              std::move(sessionServices));
 
-    m_session->Startup();
+    m_session->StartupSettings();
+    // The look places the window before the log conversion and the script detection may ask
+    // or warn, so their boxes appear over it rather than at the screen's corner.
     if (m_session->skinned()) {
         applySkinnedLook();
     } else {
         applyPlainLook();
     }
+    m_session->StartupModList();
     showSession();
     connectControls();
 }
@@ -240,6 +244,12 @@ void TMain::checkListBox1Click(int row) {
         return;
     }
     m_session->SetCurrentItem(row);
+    // A press on a tick box leaves the list's highlight where it was; it must be on the mod
+    // that is parsed now, before a fault box can stop the press short.
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    m_checkListBox1->setCurrentRow(m_session->currentItem());
+    m_showing = wasShowing;
     m_session->ShowModInfo();
     showModInfo();
 }
@@ -302,8 +312,15 @@ void TMain::paintEvent(QPaintEvent* event) {
 }
 
 void TMain::mousePressEvent(QMouseEvent* event) {
-    // Only the background drags: a press that a control let through does not.
-    if (childAt(event->position().toPoint()) == nullptr) {
+    if (childAt(event->position().toPoint()) != nullptr) {
+        // A press that a control let through (a label, say) starts no drag, and ends any
+        // earlier one.
+        m_drag.Release();
+    } else if (event->button() == Qt::LeftButton && windowHandle() != nullptr &&
+               windowHandle()->startSystemMove()) {
+        // The window manager drags the window itself, as smoothly as any of its own.
+        m_drag.Release();
+    } else {
         m_drag.Press(pos(), event->globalPosition().toPoint());
     }
     QWidget::mousePressEvent(event);
@@ -317,6 +334,13 @@ void TMain::mouseMoveEvent(QMouseEvent* event) {
         QThread::msleep(10);
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void TMain::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        m_drag.Release();
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

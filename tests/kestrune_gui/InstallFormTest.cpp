@@ -24,6 +24,7 @@
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/InstallRun.h"
 #include "modcommon/ModTags.h"
+#include "platform/Launcher.h"
 
 // Pictures of a static library are registered by hand; Q_INIT_RESOURCE must not sit in a
 // namespace.
@@ -420,8 +421,10 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
         std::vector<BoxKind> boxes;
         std::vector<std::string> texts;
         bool started;
+        bool nothingOpens = false;  // neither the editor nor the desktop could open the file
     };
     const std::string missing = forumFolder() + "Sources/Gone.pl";
+    const std::string board = forumFolder() + "Sources/My Board.pl";
     const std::vector<Case> cases = {
         {"MissingFileIsAnError",
          "Sources/Gone.pl",
@@ -437,11 +440,28 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
          true},
         {"LfFileWithAnotherEditorOpens", "Sources/My Board.pl", "/usr/bin/gedit", {}, {}, true},
         {"CrLfFileWithNotepadOpens", "Sources/Crlf.pl", "notepad", {}, {}, true},
+        // The Windows default on a desktop that can't open the file either: after the
+        // warning, the user learns what was tried and why nothing opened.
+        {"NothingOpensTheFileSaysWhatWasTried",
+         "Sources/My Board.pl",
+         "notepad.exe",
+         {BoxKind::Warning, BoxKind::Error},
+         {kestrune::ErrorBoxText(18),
+          "Could not open the file to edit:\r\n" + board +
+              "\r\n\r\nPrograms tried:\r\nnotepad.exe: not found on this system\r\nthe "
+              "desktop's default application: xdg-open is not installed"},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
         m_launcher.clear();
+        m_launcher.setSucceeds(!c.nothingOpens);
+        m_launcher.setEditorFailures(
+            {{QStringLiteral("notepad.exe"), QStringLiteral("not found on this system")},
+             {QString::fromLatin1(platform::kDesktopDefaultApplication),
+              QStringLiteral("xdg-open is not installed")}});
         TMod mod;
         mod.FileName = "one.mod";
         mod.Steps = {Step(c.file, "sub", modcommon::kTagAddAfter, "# added")};
@@ -459,7 +479,7 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
         if (c.started) {
             // The path stays one argument, blanks and all.
             const auto& call = m_launcher.calls()[0];
-            EXPECT_EQ(call.kind, testsupport::RecordingLauncher::Kind::Program);
+            EXPECT_EQ(call.kind, testsupport::RecordingLauncher::Kind::Edit);
             EXPECT_EQ(call.program, QString::fromStdString(c.editor));
             EXPECT_EQ(call.args, QStringList{QString::fromStdString(forumFolder() + c.file)});
         }
@@ -467,32 +487,35 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
     }
 }
 
-TEST_F(InstallFormTest, CloseDuringTheFastLoopWaitsForTheLastStep) {
+// Abort pressed a moment into a long fast run stops it after the current step.
+TEST_F(InstallFormTest, CloseDuringTheFastLoopStopsItAndWritesNothing) {
     TMod mod;
     mod.FileName = "many.mod";
-    std::string added;
-    for (int i = 0; i < 20; ++i) {
-        const std::string line = "# line " + std::to_string(i);
-        mod.Steps.push_back(
-            Step("Sources/Display.pl", "sub Display {", modcommon::kTagAddBefore, line));
-        added += line + "\n";
+    for (int i = 0; i < 300; ++i) {
+        mod.Steps.push_back(Step("Sources/Display.pl", "sub Display {", modcommon::kTagAddBefore,
+                                 "# line " + std::to_string(i)));
     }
     int stepsSeenAtClose = -1;
     QSignalSpy finished(m_form.get(), &TInstallForm::runFinished);
     // Delivered while the fast loop lets the window handle its events.
     QTimer::singleShot(0, m_form.get(), [&] {
         stepsSeenAtClose = m_run->CurrentStep();
-        m_form->close();
+        click("Abort");
     });
     ASSERT_TRUE(m_form->startRun(mod, inputs(true, true), ""));
 
-    EXPECT_GE(stepsSeenAtClose, 1);
-    EXPECT_LT(stepsSeenAtClose, 20);
+    ASSERT_GE(stepsSeenAtClose, 1);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(m_form->isVisible());
-    EXPECT_EQ(m_run->CurrentStep(), 20);
-    EXPECT_TRUE(m_form->lastFinish().wrote);
-    EXPECT_EQ(forumFile("Sources/Display.pl"), added + kDisplayOriginal);
+    EXPECT_EQ(m_run->CurrentStep(), stepsSeenAtClose);  // no step after the press
+    EXPECT_TRUE(m_form->lastFinish().restoreTick);
+    EXPECT_FALSE(m_form->lastFinish().wrote);
+    EXPECT_TRUE(
+        text("LogWindow")
+            .endsWith(QStringLiteral("> aborted after step %1 of 300. No files will be modified.")
+                          .arg(stepsSeenAtClose)))
+        << text("LogWindow").right(80).toStdString();
+    EXPECT_EQ(forumFile("Sources/Display.pl"), kDisplayOriginal);
 }
 
 TEST_F(InstallFormTest, RunModalReturnsWhenTheWindowCloses) {

@@ -97,6 +97,43 @@ TEST_F(MainWindowLooksTest, PlainWindowIsFramedAndNarrower) {
     }
 }
 
+// The look places the window before the log conversion and the script detection ask or
+// warn, so their boxes are centred over the window where it will show.
+TEST_F(MainWindowLooksTest, StartupBoxesAppearOverTheWindowAlreadyPlaced) {
+    struct Case {
+        const char* name;
+        std::string enableSkin;
+        bool oldLog;  // else a forum version without a mod folder: the warning of code 5
+        QSize size;
+    };
+    const Case cases[] = {
+        {"skinned, version warning", "on", false, {640, 480}},
+        {"plain, old log question", "off", true, {570, 345}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        destroyWindows();  // saves their log: before this case writes its own
+        writeSettings({"EnableSkin=" + c.enableSkin});
+        testsupport::WriteFile(scriptPath(), c.oldLog ? "$YaBBversion = 'YaBB 2.1';\n"
+                                                      : "$YaBBversion = 'YaBB 2.2';\n");
+        if (c.oldLog) {
+            testsupport::WriteFile(m_dir.file("install.log"),
+                                   "C:\\Kestrune\\Mods\\YaBB 2.1\\Polls.mod Installed\r\n");
+        }
+        std::vector<QRect> windowAtBox;
+        m_boxes.clear();
+        m_boxes.onShow = [&](QWidget* parent, const modcommon::BoxRequest&) {
+            ASSERT_NE(parent, nullptr);
+            windowAtBox.push_back(QRect(parent->window()->pos(), parent->window()->size()));
+        };
+        makeWindows();
+        m_boxes.onShow = nullptr;
+
+        ASSERT_EQ(windowAtBox.size(), 1u);
+        EXPECT_EQ(windowAtBox[0], QRect(centred(c.size), c.size));
+    }
+}
+
 TEST_F(MainWindowLooksTest, ControlsCarryTheirCaptionsHintsAndCursors) {
     writeSettings();
     makeWindows();

@@ -30,6 +30,11 @@ InstallerSession::InstallerSession(std::string programFolder, SessionServices se
 }
 
 void InstallerSession::Startup() {
+    StartupSettings();
+    StartupModList();
+}
+
+void InstallerSession::StartupSettings() {
     ClearInformation();
 
     OpenedSettings opened = OpenSettings(m_programFolder, *m_services.fs);
@@ -44,6 +49,9 @@ void InstallerSession::Startup() {
     m_scriptPath = m_settings.ReadString(settings::kSection, settings::kScriptpath, "");
     m_fastMode = InstallModeIsFast(m_settings);
     m_skinned = SettingIsOn(m_settings, settings::kEnableSkin);
+}
+
+void InstallerSession::StartupModList() {
     m_browsers = ReadBrowserList(m_settings);
 
     if (auto failure = m_log.Load()) {
