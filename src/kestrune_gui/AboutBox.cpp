@@ -70,6 +70,9 @@ TAboutBox1::TAboutBox1(QWidget* mainWindow, const QPixmap& logo, OpenDocumentFn 
 }
 
 void TAboutBox1::showAndRaise() {
+    if (!isVisible()) {
+        centreOnMainWindow();
+    }
     show();
     raise();
     activateWindow();
@@ -94,4 +97,17 @@ void TAboutBox1::makeLink(QLabel* label, std::string url) {
                     m_openDocument(url);
                 }
             });
+}
+
+// Centred by the client areas, which both looks have whatever the frames: the skinned main
+// window has none, and the toolkit's own placement guesses one for it. Done at every showing,
+// since the main window may have been dragged meanwhile.
+void TAboutBox1::centreOnMainWindow() {
+    const QWidget* mainWindow = parentWidget();
+    if (mainWindow == nullptr) {
+        return;
+    }
+    QRect box(QPoint(), size());
+    box.moveCenter(mainWindow->geometry().center());
+    setGeometry(box);
 }

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTextCursor>
 
+#include "ElidedLabel.h"
 #include "GuiText.h"
 #include "modcommon/TextEncoding.h"
 #include "platform/Launcher.h"
@@ -167,7 +168,7 @@ QString TInstallForm::statusPanelText(int panel) const {
     if (panel < 0 || panel > 3) {
         return {};
     }
-    return m_statusPanels[panel]->text();
+    return panel == 3 ? m_modPanel->fullText() : m_statusPanels[panel]->text();
 }
 
 void TInstallForm::openFileToEditClick() {
@@ -198,7 +199,10 @@ void TInstallForm::LogAppended(std::string_view added) {
 }
 
 void TInstallForm::Refresh(const kestrune::RunView& view) {
-    SetCaption(m_label3, Shown(view.title));
+    if (m_label3->fullText() != Shown(view.title)) {
+        m_label3->setFullText(Shown(view.title));
+        placeTitle();
+    }
     SetCaption(m_label1, Shown(view.action.label1));
     SetCaption(m_label2, Shown(view.action.label2));
     m_label1->setVisible(view.label1Visible);
@@ -211,7 +215,7 @@ void TInstallForm::Refresh(const kestrune::RunView& view) {
     m_statusPanels[0]->setText(Shown(view.status));
     m_statusPanels[1]->setText(Shown(view.stepCounter));
     m_statusPanels[2]->setText(Shown(view.errorCounter));
-    m_statusPanels[3]->setText(Shown(view.modText));
+    m_modPanel->setFullText(Shown(view.modText));
 
     m_progressBar->setRange(0, std::max(0, view.progressMax));
     m_progressBar->setValue(view.progressPosition);

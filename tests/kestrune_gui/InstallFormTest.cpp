@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <cerrno>
 #include <memory>
@@ -393,6 +395,65 @@ TEST_F(InstallFormTest, ErrorBadgeShowsAFailedStepUntilTheWindowCloses) {
     const TMod good = QuickReplyMod();
     start(good, inputs(true, false));
     EXPECT_FALSE(shown("Image1"));
+}
+
+// A long mod name is shortened where it is shown: it never runs past the status bar or under
+// the error badge, and the status panels keep their places.
+TEST_F(InstallFormTest, LongModNameIsShortenedBesideTheBadgeAndInTheLastPanel) {
+    TMod mod = QuickReplyMod();
+    mod.FileName = "quick_reply_with_smilies_polls_and_a_great_many_other_things_v2.mod";
+    mod.Steps[1].SearchText = "    print $nowhere;";  // shows the badge
+    start(mod, inputs(true, true));
+    const QString full = QString::fromStdString(mod.FileName);
+
+    std::vector<int> lefts;
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = widget<QLabel>(QString("StatusBar1Panel%1").arg(i).toLatin1().constData());
+        lefts.push_back(panel->x());
+        EXPECT_GT(panel->frameWidth(), 0) << i;  // its frame is the separator
+    }
+    EXPECT_EQ(lefts, (std::vector<int>{0, 120, 220, 290}));
+    auto* modPanel = widget<QLabel>("StatusBar1Panel3");
+    EXPECT_LE(modPanel->geometry().right(), widget<QWidget>("StatusBar1")->width() - 1);
+    EXPECT_NE(modPanel->text(), full);
+    EXPECT_TRUE(modPanel->text().endsWith(QStringLiteral(".mod")))
+        << modPanel->text().toStdString();
+    EXPECT_EQ(modPanel->toolTip(), full);
+    EXPECT_EQ(m_form->statusPanelText(3), full);
+
+    auto* title = widget<QLabel>("Label3");
+    auto* badge = widget<QLabel>("Image1");
+    ASSERT_TRUE(badge->isVisible());
+    EXPECT_LT(title->geometry().right(), badge->x());
+    EXPECT_TRUE(title->text().startsWith(QStringLiteral("Installing ")))
+        << title->text().toStdString();
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    EXPECT_EQ(title->toolTip(), "Installing " + full);
+
+    // Room to spare: the name is shown whole.
+    m_form->resize(1400, 379);
+    EXPECT_EQ(modPanel->text(), full);
+    EXPECT_EQ(title->text(), "Installing " + full);
+    EXPECT_LT(title->geometry().right(), badge->x());
+}
+
+// The 80-hyphen rules of the log stay one line each, also at the window's smallest size.
+TEST_F(InstallFormTest, LogRulesDoNotWrapAtTheSmallestSize) {
+    const TMod mod = QuickReplyMod();
+    start(mod, inputs(true, true));
+    ASSERT_EQ(m_form->size(), m_form->minimumSize());
+    QCoreApplication::processEvents();
+
+    auto* log = widget<QPlainTextEdit>("LogWindow");
+    int rules = 0;
+    for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text() == QString(80, QLatin1Char('-'))) {
+            ++rules;
+            ASSERT_NE(block.layout(), nullptr);
+            EXPECT_EQ(block.layout()->lineCount(), 1);
+        }
+    }
+    EXPECT_EQ(rules, 2);
 }
 
 TEST_F(InstallFormTest, WriteFailureAtCloseReachesTheCaller) {

@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QToolTip>
 
 #include "KestruneGuiTestSupport.h"
 
@@ -75,6 +78,48 @@ TEST_F(MainWindowLooksTest, SkinnedWindowIsShapedByItsPicture) {
     EXPECT_EQ(child<QLabel>("Image1")->pixmap().size(), QSize(150, 350));
     EXPECT_FALSE(child<QLabel>("Image1")->isVisibleTo(m_main.get()));
     EXPECT_FALSE(m_main->windowIcon().isNull());
+}
+
+// Drop-down lists paint their face in the button colour, not the field colour: what the user
+// sees is checked, not the palette entry.
+TEST_F(MainWindowLooksTest, SkinnedDropDownListsShowTheWindowGreen) {
+    writeSettings();
+    makeWindows();
+    for (const char* name : {"Mod_Folder", "Mod_FilesToEdit"}) {
+        const QImage face = child<QWidget>(name)->grab().toImage();
+        int green = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor pixel = face.pixelColor(x, y);
+                green += pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 60;
+            }
+        }
+        EXPECT_GT(green, face.width() * face.height() / 2) << name;
+    }
+}
+
+// The list's tooltip tells the whole name only where the list cuts it off.
+TEST_F(MainWindowLooksTest, ModNamesCutOffByTheListShowWholeAsATooltip) {
+    const QString longName = QStringLiteral("Quick Reply with smilies and polls for everyone.mod");
+    addMod("YaBB 2.1", longName.toStdString(), kQuickReplyMod);
+    writeSettings();
+    makeWindows();
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+    auto* list = child<QListWidget>("CheckListBox1");
+
+    // The name that fits first: a tooltip takes a while to go once shown.
+    for (const QString& name : {QStringLiteral("Polls.mod"), longName}) {
+        SCOPED_TRACE(name.toStdString());
+        const QPoint at = list->visualItemRect(list->item(modRow(name))).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible(), name == longName);
+        if (name == longName) {
+            EXPECT_EQ(QToolTip::text(), longName);
+        }
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(MainWindowLooksTest, PlainWindowIsFramedAndNarrower) {
