@@ -39,7 +39,12 @@ void ElidedLabel::changeEvent(QEvent* event) {
 
 void ElidedLabel::elide() {
     const int room = contentsRect().width() - 2 * margin() - qMax(indent(), 0);
-    const QString shown = fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, qMax(room, 0));
+    // Measured as sizeHint measures: the eliding itself wants a pixel or two more than that
+    // for the same text.
+    const QString shown =
+        fontMetrics().horizontalAdvance(m_fullText) <= room
+            ? m_fullText
+            : fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, qMax(room, 0));
     QLabel::setText(shown);
     setToolTip(shown == m_fullText ? QString() : m_fullText);
 }

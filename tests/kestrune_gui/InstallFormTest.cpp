@@ -430,11 +430,22 @@ TEST_F(InstallFormTest, LongModNameIsShortenedBesideTheBadgeAndInTheLastPanel) {
     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
     EXPECT_EQ(title->toolTip(), "Installing " + full);
 
-    // Room to spare: the name is shown whole.
+    // Room to spare: the name is shown whole, in the title exactly as wide as it.
     m_form->resize(1400, 379);
+    EXPECT_EQ(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
     EXPECT_EQ(modPanel->text(), full);
     EXPECT_EQ(title->text(), "Installing " + full);
     EXPECT_LT(title->geometry().right(), badge->x());
+    closeWithButton();
+
+    // A short name is never shortened, whatever the rounding of its measure.
+    mod.FileName = "Long demo.mod";
+    for (bool checked : {true, false}) {
+        start(mod, inputs(checked, true));
+        EXPECT_EQ(title->text(), (checked ? "Installing " : "Uninstalling ") +
+                                     QString::fromStdString(mod.FileName));
+        closeWithButton();
+    }
 }
 
 // The 80-hyphen rules of the log stay one line each, also at the window's smallest size.
