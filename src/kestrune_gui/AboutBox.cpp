@@ -11,6 +11,7 @@
 #include "KestruneLinks.h"
 #include "ProgramFont.h"
 #include "kestrune/KestruneSettings.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 
@@ -99,15 +100,7 @@ void TAboutBox1::makeLink(QLabel* label, std::string url) {
             });
 }
 
-// Centred by the client areas, which both looks have whatever the frames: the skinned main
-// window has none, and the toolkit's own placement guesses one for it. Done at every showing,
-// since the main window may have been dragged meanwhile.
+// The main window may have been dragged since the last showing.
 void TAboutBox1::centreOnMainWindow() {
-    const QWidget* mainWindow = parentWidget();
-    if (mainWindow == nullptr) {
-        return;
-    }
-    QRect box(QPoint(), size());
-    box.moveCenter(mainWindow->geometry().center());
-    setGeometry(box);
+    platform::CentreOver(this, parentWidget());
 }
