@@ -36,6 +36,11 @@ QString PathText(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// Wayland lets no client window choose its own place on the screen.
+bool CanPlaceItself() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // Fills a line field and shows the start of its text.
 void SetField(QLineEdit* field, const QString& text) {
     field->setText(text);
@@ -316,10 +321,6 @@ void TMain::mousePressEvent(QMouseEvent* event) {
         // A press that a control let through (a label, say) starts no drag, and ends any
         // earlier one.
         m_drag.Release();
-    } else if (event->button() == Qt::LeftButton && windowHandle() != nullptr &&
-               windowHandle()->startSystemMove()) {
-        // The window manager drags the window itself, as smoothly as any of its own.
-        m_drag.Release();
     } else {
         m_drag.Press(pos(), event->globalPosition().toPoint());
     }
@@ -328,10 +329,19 @@ void TMain::mousePressEvent(QMouseEvent* event) {
 
 void TMain::mouseMoveEvent(QMouseEvent* event) {
     std::optional<QPoint> to = m_drag.Move(event->globalPosition().toPoint(), event->buttons());
-    if (to && *to != pos()) {
-        move(*to);
-        // Lets the window manager catch up before the next step of the drag.
-        QThread::msleep(10);
+    if (to) {
+        if (*to != pos()) {
+            move(*to);
+            // Lets the window manager catch up before the next step of the drag.
+            QThread::msleep(10);
+        }
+        // Where a window can't place itself (Wayland), the compositor must drag it. Elsewhere
+        // our own drag is the exact one: a window manager asked at the press keeps moving the
+        // window after a quick click, and asked later it drops the movement so far.
+        if (event->buttons() == Qt::LeftButton && !CanPlaceItself() && windowHandle() != nullptr &&
+            windowHandle()->startSystemMove()) {
+            m_drag.Release();
+        }
     }
     QWidget::mouseMoveEvent(event);
 }
