@@ -15,7 +15,6 @@ class ElidedLabel final : public QLabel {
 
     void setFullText(const QString& text);
     const QString& fullText() const { return m_fullText; }
-    bool elided() const { return text() != m_fullText; }
 
     // Wide enough for the whole text.
     QSize sizeHint() const override;
