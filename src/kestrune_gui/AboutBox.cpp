@@ -11,6 +11,7 @@
 #include "KestruneLinks.h"
 #include "ProgramFont.h"
 #include "kestrune/KestruneSettings.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ TAboutBox1::TAboutBox1(QWidget* mainWindow, const QPixmap& logo, OpenDocumentFn 
 }
 
 void TAboutBox1::showAndRaise() {
+    if (!isVisible()) {
+        centreOnMainWindow();
+    }
     show();
     raise();
     activateWindow();
@@ -94,4 +98,9 @@ void TAboutBox1::makeLink(QLabel* label, std::string url) {
                     m_openDocument(url);
                 }
             });
+}
+
+// The main window may have been dragged since the last showing.
+void TAboutBox1::centreOnMainWindow() {
+    platform::CentreOver(this, parentWidget());
 }

@@ -20,10 +20,12 @@ class TAboutBox1 final : public QDialog {
     TAboutBox1(QWidget* mainWindow, const QPixmap& logo, OpenDocumentFn openDocument);
     Q_DISABLE_COPY_MOVE(TAboutBox1)
 
-    // Shows the box, or brings it to the front when it is already shown.
+    // Shows the box centred on the main window, or brings it to the front when it is already
+    // shown.
     void showAndRaise();
 
   private:
+    void centreOnMainWindow();
     QLabel* makeLabel(const char* name, const QString& text, QRect geometry);
     void makeLink(QLabel* label, std::string url);
 

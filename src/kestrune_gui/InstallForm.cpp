@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QTextCursor>
 
+#include "ElidedLabel.h"
+#include "GuiText.h"
 #include "modcommon/TextEncoding.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBoxService.h"
@@ -166,15 +168,22 @@ QString TInstallForm::statusPanelText(int panel) const {
     if (panel < 0 || panel > 3) {
         return {};
     }
-    return m_statusPanels[panel]->text();
+    return panel == 3 ? m_modPanel->fullText() : m_statusPanels[panel]->text();
 }
 
 void TInstallForm::openFileToEditClick() {
-    m_run.OpenFileToEdit(m_textEditor, m_box,
-                         [this](const std::string& program, const std::string& file) {
-                             // One argument, so a path with blanks reaches the editor whole.
-                             m_launcher.startProgram(FilePathText(program), {FilePathText(file)});
-                         });
+    m_run.OpenFileToEdit(
+        m_textEditor, m_box, [this](const std::string& program, const std::string& file) {
+            // One argument, so a path with blanks reaches the editor whole.
+            const platform::EditorLaunch launch =
+                m_launcher.openForEditing(FilePathText(program), FilePathText(file));
+            kestrune::LaunchResult result{launch.opened, {}};
+            for (const platform::LaunchAttempt& attempt : launch.failed) {
+                result.failed.push_back(
+                    {kestrunegui::ToBytes(attempt.program), kestrunegui::ToBytes(attempt.reason)});
+            }
+            return result;
+        });
 }
 
 void TInstallForm::LogReplaced(const std::string& log) {
@@ -190,7 +199,10 @@ void TInstallForm::LogAppended(std::string_view added) {
 }
 
 void TInstallForm::Refresh(const kestrune::RunView& view) {
-    SetCaption(m_label3, Shown(view.title));
+    if (m_label3->fullText() != Shown(view.title)) {
+        m_label3->setFullText(Shown(view.title));
+        placeTitle();
+    }
     SetCaption(m_label1, Shown(view.action.label1));
     SetCaption(m_label2, Shown(view.action.label2));
     m_label1->setVisible(view.label1Visible);
@@ -203,7 +215,7 @@ void TInstallForm::Refresh(const kestrune::RunView& view) {
     m_statusPanels[0]->setText(Shown(view.status));
     m_statusPanels[1]->setText(Shown(view.stepCounter));
     m_statusPanels[2]->setText(Shown(view.errorCounter));
-    m_statusPanels[3]->setText(Shown(view.modText));
+    m_modPanel->setFullText(Shown(view.modText));
 
     m_progressBar->setRange(0, std::max(0, view.progressMax));
     m_progressBar->setValue(view.progressPosition);

@@ -27,6 +27,10 @@ class QPushButton;
 class QResizeEvent;
 class QStatusBar;
 
+namespace kestrunegui {
+class ElidedLabel;
+}
+
 namespace platform {
 class Launcher;
 class MessageBoxService;
@@ -64,7 +68,8 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
     bool runShown() const { return m_runShown; }
     // The result of the last finished run.
     const kestrune::FinishResult& lastFinish() const { return m_lastFinish; }
-    // The text of status bar panel 0..3: status, step counter, error counter, mod file name.
+    // The text of status bar panel 0..3: status, step counter, error counter, mod file name
+    // (whole, however the panel shortens it).
     QString statusPanelText(int panel) const;
 
     // Every way of closing (the close box, Esc, "&Abort"/"&Exit") ends here. A close asked for
@@ -84,6 +89,8 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
     // The layout pass: places the panels for the current arrangement, then the step panes
     // (step arrangement only), the command row and the pane widths for the window's size.
     void layoutPass();
+    // The title as wide as its text, but never over the error badge.
+    void placeTitle();
     bool stepArrangement() const;
     void centreOnScreen();
     void finishRun();
@@ -105,13 +112,17 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
     bool m_stepArrangement = true;
     kestrune::FinishResult m_lastFinish;
 
+    static constexpr int kStatusPanelLefts[4] = {0, 120, 220, 290};
+    static constexpr int kStatusPanelWidths[4] = {120, 100, 70, 200};
+
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusPanels[4] = {};
+    kestrunegui::ElidedLabel* m_modPanel = nullptr;  // the fourth panel: the mod's file name
     QFrame* m_panel1 = nullptr;
     QLabel* m_image1 = nullptr;
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
+    kestrunegui::ElidedLabel* m_label3 = nullptr;  // the title
     QFrame* m_panel2 = nullptr;
     QPlainTextEdit* m_memo1 = nullptr;
     QPlainTextEdit* m_memo2 = nullptr;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "ElidedLabel.h"
 #include "InstallForm.h"
 
 namespace {
@@ -62,13 +63,17 @@ void TInstallForm::createControls() {
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar->setFixedHeight(19);
-    const int panelWidths[4] = {120, 100, 70, 200};
+    m_statusBar->setSizeGripEnabled(false);
+    // Placed by hand rather than by the status bar's own layout, so each panel starts where
+    // it was designed to; the last one runs to the window's right edge (layoutPass).
+    m_modPanel = new kestrunegui::ElidedLabel(m_statusBar);
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(m_statusBar);
+        QLabel* panel = i == 3 ? m_modPanel : new QLabel(m_statusBar);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
-        panel->setFixedWidth(panelWidths[i]);
-        // Panels sit from the left, as designed; no temporary message ever covers them.
-        m_statusBar->addWidget(panel);
+        panel->setGeometry(kStatusPanelLefts[i], 0, kStatusPanelWidths[i], 19);
+        // A sunken frame per panel draws the separators between them.
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(3);
         m_statusPanels[i] = panel;
     }
 
@@ -80,7 +85,10 @@ void TInstallForm::createControls() {
     m_image1->hide();
     m_label1 = MakeLabel(m_panel1, "Label1", "Search for this in file", {8, 28, 120, 16});
     m_label2 = MakeLabel(m_panel1, "Label2", "and replace it with", {304, 28, 105, 16});
-    m_label3 = MakeLabel(m_panel1, "Label3", "Installing", {8, 5, 79, 21});
+    m_label3 = new kestrunegui::ElidedLabel(m_panel1);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label3->setGeometry(8, 5, 79, 21);
+    m_label3->setFullText(QStringLiteral("Installing"));
 
     m_panel2 = MakePanel(this, "Panel2");
     m_memo1 = MakeMemo(m_panel2, "Memo1", false);
@@ -90,6 +98,9 @@ void TInstallForm::createControls() {
 
     m_panel3 = MakePanel(this, "Panel3");
     m_logWindow = MakeMemo(m_panel3, "LogWindow", true);
+    // The 80-hyphen rules hold no break: wrapped anywhere, they would fall apart into stray
+    // lines at the window's smallest width. Only blanks break a line of the log.
+    m_logWindow->setWordWrapMode(QTextOption::WordWrap);
     m_panel4 = MakePanel(m_panel3, "Panel4");
     m_previousStep = MakeButton(m_panel4, "PreviousStep", "&Previous Step", {8, 5, 97, 25});
     m_nextStep = MakeButton(m_panel4, "NextStep", "&Next Step", {112, 5, 99, 25});

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
+#include "ElidedLabel.h"
 #include "InstallForm.h"
 #include "kestrune/InstallLayout.h"
 
@@ -18,6 +19,7 @@ constexpr int kHeaderHeight = 41;
 constexpr int kStatusBarHeight = 19;
 constexpr int kCommandRowHeight = 33;
 constexpr int kBadgeWidth = 73;
+constexpr int kTitleGap = 4;  // between a shortened title and the badge
 constexpr int kRowTop = 5;
 constexpr int kRowHeight = 25;
 
@@ -34,6 +36,12 @@ void TInstallForm::resizeEvent(QResizeEvent* event) {
     layoutPass();
 }
 
+void TInstallForm::placeTitle() {
+    const int room = width() - kBadgeWidth - kTitleGap - m_label3->x();
+    m_label3->resize(std::clamp(m_label3->sizeHint().width(), 0, std::max(room, 0)),
+                     m_label3->height());
+}
+
 void TInstallForm::layoutPass() {
     if (m_inLayoutPass) {
         return;
@@ -43,8 +51,11 @@ void TInstallForm::layoutPass() {
     const int height = this->height();
 
     m_statusBar->setGeometry(0, height - kStatusBarHeight, width, kStatusBarHeight);
+    m_modPanel->resize(std::max(kStatusPanelWidths[3], width - kStatusPanelLefts[3]),
+                       kStatusBarHeight);
     m_panel1->setGeometry(0, 0, width, kHeaderHeight);
     m_image1->setGeometry(width - kBadgeWidth, 0, kBadgeWidth, kHeaderHeight);
+    placeTitle();
 
     kestrune::CommandRow row;
     row.previousLeft = m_previousStep->x();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <QWindow>
 
 #include "AboutBox.h"
 #include "ClickWatcher.h"
@@ -34,6 +35,11 @@ using kestrunegui::ToDisplay;
 
 QString PathText(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// Wayland lets no client window choose its own place on the screen.
+bool CanPlaceItself() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 // Fills a line field and shows the start of its text.
@@ -77,12 +83,15 @@ TMain::TMain(std::string programFolder, MainWindowServices services, modcommon::
     // The install window's runs commit through the installer service, with their record.
     m_run.SetCommitter(m_session->installer().Committer());
 
-    m_session->Startup();
+    m_session->StartupSettings();
+    // The look places the window before the log conversion and the script detection may ask
+    // or warn, so their boxes appear over it rather than at the screen's corner.
     if (m_session->skinned()) {
         applySkinnedLook();
     } else {
         applyPlainLook();
     }
+    m_session->StartupModList();
     showSession();
     connectControls();
 }
@@ -255,6 +264,12 @@ void TMain::checkListBox1Click(int row) {
         return;
     }
     m_session->SetCurrentItem(row);
+    // A press on a tick box leaves the list's highlight where it was; it must be on the mod
+    // that is parsed now, before a fault box can stop the press short.
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    m_checkListBox1->setCurrentRow(m_session->currentItem());
+    m_showing = wasShowing;
     m_session->ShowModInfo();
     showModInfo();
 }
@@ -318,8 +333,11 @@ void TMain::paintEvent(QPaintEvent* event) {
 }
 
 void TMain::mousePressEvent(QMouseEvent* event) {
-    // Only the background drags: a press that a control let through does not.
-    if (childAt(event->position().toPoint()) == nullptr) {
+    if (childAt(event->position().toPoint()) != nullptr) {
+        // A press that a control let through (a label, say) starts no drag, and ends any
+        // earlier one.
+        m_drag.Release();
+    } else {
         m_drag.Press(pos(), event->globalPosition().toPoint());
     }
     QWidget::mousePressEvent(event);
@@ -327,12 +345,28 @@ void TMain::mousePressEvent(QMouseEvent* event) {
 
 void TMain::mouseMoveEvent(QMouseEvent* event) {
     std::optional<QPoint> to = m_drag.Move(event->globalPosition().toPoint(), event->buttons());
-    if (to && *to != pos()) {
-        move(*to);
-        // Lets the window manager catch up before the next step of the drag.
-        QThread::msleep(10);
+    if (to) {
+        if (*to != pos()) {
+            move(*to);
+            // Lets the window manager catch up before the next step of the drag.
+            QThread::msleep(10);
+        }
+        // Where a window can't place itself (Wayland), the compositor must drag it. Elsewhere
+        // our own drag is the exact one: a window manager asked at the press keeps moving the
+        // window after a quick click, and asked later it drops the movement so far.
+        if (event->buttons() == Qt::LeftButton && !CanPlaceItself() && windowHandle() != nullptr &&
+            windowHandle()->startSystemMove()) {
+            m_drag.Release();
+        }
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void TMain::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        m_drag.Release();
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

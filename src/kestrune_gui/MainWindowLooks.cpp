@@ -85,6 +85,8 @@ void TMain::setFieldColour(const QColor& colour) {
     for (QWidget* field : fields) {
         QPalette fieldPalette = field->palette();
         fieldPalette.setColor(QPalette::Base, colour);
+        // A drop-down list without free text paints its face in the button colour.
+        fieldPalette.setColor(QPalette::Button, colour);
         field->setPalette(fieldPalette);
     }
 }

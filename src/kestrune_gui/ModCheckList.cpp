@@ -4,11 +4,14 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "ModListDelegate.h"
+
 namespace kestrunegui {
 
 ModCheckList::ModCheckList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setItemDelegate(new ModListDelegate(this));
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_inPress && row >= 0) {
             emit modClicked(row);

@@ -1,5 +1,6 @@
 // Moving a window by dragging its background: a press with any button remembers where the
-// window and the cursor were; moving with the left button held follows the cursor.
+// window and the cursor were; moving with the left button held follows the cursor until the
+// buttons are released.
 #pragma once
 
 #include <QPoint>
@@ -10,6 +11,10 @@ namespace kestrunegui {
 class WindowDrag {
   public:
     void Press(QPoint windowTopLeft, QPoint cursorOnScreen);
+    // Forgets the press: later moves go nowhere until the next Press. A drag must never be
+    // measured from the anchor of an earlier press.
+    void Release() { m_pressed = false; }
+    bool pressed() const { return m_pressed; }
 
     // Where the window belongs for this move: its remembered place shifted as far as the
     // cursor went. Nothing without the left button held, or before any press.

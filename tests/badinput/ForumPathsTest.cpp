@@ -117,9 +117,11 @@ TEST_F(OutsideTheForum, TheManualDisplayDoesNotOpenThemInTheEditor) {
     hardening::BoxRecorder boxes;
     std::vector<std::string> launched;
     kestrune::TStep step{m_relative, "my $password = 'secret';", 14, "x"};
-    kestrune::OpenFileToEditClick(
-        m_installation.ForumFolder(), step, "vi", boxes.Fn(),
-        [&](const std::string&, const std::string& file) { launched.push_back(file); });
+    kestrune::OpenFileToEditClick(m_installation.ForumFolder(), step, "vi", boxes.Fn(),
+                                  [&](const std::string&, const std::string& file) {
+                                      launched.push_back(file);
+                                      return kestrune::LaunchResult{};
+                                  });
     EXPECT_TRUE(launched.empty());
     EXPECT_EQ(boxes.TakeTexts(),
               kestrune::ErrorBoxText(2, {m_installation.ForumFolder() + m_relative}));

@@ -86,5 +86,25 @@ TEST_F(AboutBoxTest, AboutAndHelpShowTheOneBoxAndOkClosesIt) {
     EXPECT_FALSE(m_aboutBox->isVisible());
 }
 
+TEST_F(AboutBoxTest, CentredOnTheMainWindowInBothLooksWhereverItWasDragged) {
+    for (const char* skin : {"on", "off"}) {
+        SCOPED_TRACE(skin);
+        writeSettings({std::string("EnableSkin=") + skin});
+        makeWindows();
+        m_main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+
+        for (const QPoint& place : {QPoint(40, 30), QPoint(300, 200)}) {
+            m_main->move(place);
+            QTest::mouseClick(child<QPushButton>("About"), Qt::LeftButton);
+            ASSERT_TRUE(m_aboutBox->isVisible());
+            const QPoint offCentre = m_aboutBox->geometry().center() - m_main->geometry().center();
+            EXPECT_LE(offCentre.manhattanLength(), 1)
+                << place.x() << "," << place.y() << ": " << offCentre.x() << "," << offCentre.y();
+            m_aboutBox->hide();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrunegui::test

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <cerrno>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/InstallRun.h"
 #include "modcommon/ModTags.h"
+#include "platform/Launcher.h"
 
 // Pictures of a static library are registered by hand; Q_INIT_RESOURCE must not sit in a
 // namespace.
@@ -394,6 +397,76 @@ TEST_F(InstallFormTest, ErrorBadgeShowsAFailedStepUntilTheWindowCloses) {
     EXPECT_FALSE(shown("Image1"));
 }
 
+// A long mod name is shortened where it is shown: it never runs past the status bar or under
+// the error badge, and the status panels keep their places.
+TEST_F(InstallFormTest, LongModNameIsShortenedBesideTheBadgeAndInTheLastPanel) {
+    TMod mod = QuickReplyMod();
+    mod.FileName = "quick_reply_with_smilies_polls_and_a_great_many_other_things_v2.mod";
+    mod.Steps[1].SearchText = "    print $nowhere;";  // shows the badge
+    start(mod, inputs(true, true));
+    const QString full = QString::fromStdString(mod.FileName);
+
+    std::vector<int> lefts;
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = widget<QLabel>(QString("StatusBar1Panel%1").arg(i).toLatin1().constData());
+        lefts.push_back(panel->x());
+        EXPECT_GT(panel->frameWidth(), 0) << i;  // its frame is the separator
+    }
+    EXPECT_EQ(lefts, (std::vector<int>{0, 120, 220, 290}));
+    auto* modPanel = widget<QLabel>("StatusBar1Panel3");
+    EXPECT_LE(modPanel->geometry().right(), widget<QWidget>("StatusBar1")->width() - 1);
+    EXPECT_NE(modPanel->text(), full);
+    EXPECT_TRUE(modPanel->text().endsWith(QStringLiteral(".mod")))
+        << modPanel->text().toStdString();
+    EXPECT_EQ(modPanel->toolTip(), full);
+    EXPECT_EQ(m_form->statusPanelText(3), full);
+
+    auto* title = widget<QLabel>("Label3");
+    auto* badge = widget<QLabel>("Image1");
+    ASSERT_TRUE(badge->isVisible());
+    EXPECT_LT(title->geometry().right(), badge->x());
+    EXPECT_TRUE(title->text().startsWith(QStringLiteral("Installing ")))
+        << title->text().toStdString();
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    EXPECT_EQ(title->toolTip(), "Installing " + full);
+
+    // Room to spare: the name is shown whole, in the title exactly as wide as it.
+    m_form->resize(1400, 379);
+    EXPECT_EQ(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+    EXPECT_EQ(modPanel->text(), full);
+    EXPECT_EQ(title->text(), "Installing " + full);
+    EXPECT_LT(title->geometry().right(), badge->x());
+    closeWithButton();
+
+    // A short name is never shortened, whatever the rounding of its measure.
+    mod.FileName = "Long demo.mod";
+    for (bool checked : {true, false}) {
+        start(mod, inputs(checked, true));
+        EXPECT_EQ(title->text(), (checked ? "Installing " : "Uninstalling ") +
+                                     QString::fromStdString(mod.FileName));
+        closeWithButton();
+    }
+}
+
+// The 80-hyphen rules of the log stay one line each, also at the window's smallest size.
+TEST_F(InstallFormTest, LogRulesDoNotWrapAtTheSmallestSize) {
+    const TMod mod = QuickReplyMod();
+    start(mod, inputs(true, true));
+    ASSERT_EQ(m_form->size(), m_form->minimumSize());
+    QCoreApplication::processEvents();
+
+    auto* log = widget<QPlainTextEdit>("LogWindow");
+    int rules = 0;
+    for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text() == QString(80, QLatin1Char('-'))) {
+            ++rules;
+            ASSERT_NE(block.layout(), nullptr);
+            EXPECT_EQ(block.layout()->lineCount(), 1);
+        }
+    }
+    EXPECT_EQ(rules, 2);
+}
+
 TEST_F(InstallFormTest, WriteFailureAtCloseReachesTheCaller) {
     testsupport::FaultyFileSystem fs(testsupport::FsCall::Rename, 2, ENOSPC);
     makeForm(fs);
@@ -420,8 +493,10 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
         std::vector<BoxKind> boxes;
         std::vector<std::string> texts;
         bool started;
+        bool nothingOpens = false;  // neither the editor nor the desktop could open the file
     };
     const std::string missing = forumFolder() + "Sources/Gone.pl";
+    const std::string board = forumFolder() + "Sources/My Board.pl";
     const std::vector<Case> cases = {
         {"MissingFileIsAnError",
          "Sources/Gone.pl",
@@ -437,11 +512,28 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
          true},
         {"LfFileWithAnotherEditorOpens", "Sources/My Board.pl", "/usr/bin/gedit", {}, {}, true},
         {"CrLfFileWithNotepadOpens", "Sources/Crlf.pl", "notepad", {}, {}, true},
+        // The Windows default on a desktop that can't open the file either: after the
+        // warning, the user learns what was tried and why nothing opened.
+        {"NothingOpensTheFileSaysWhatWasTried",
+         "Sources/My Board.pl",
+         "notepad.exe",
+         {BoxKind::Warning, BoxKind::Error},
+         {kestrune::ErrorBoxText(18),
+          "Could not open the file to edit:\r\n" + board +
+              "\r\n\r\nPrograms tried:\r\nnotepad.exe: not found on this system\r\nthe "
+              "desktop's default application: xdg-open is not installed"},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.clear();
         m_launcher.clear();
+        m_launcher.setSucceeds(!c.nothingOpens);
+        m_launcher.setEditorFailures(
+            {{QStringLiteral("notepad.exe"), QStringLiteral("not found on this system")},
+             {QString::fromLatin1(platform::kDesktopDefaultApplication),
+              QStringLiteral("xdg-open is not installed")}});
         TMod mod;
         mod.FileName = "one.mod";
         mod.Steps = {Step(c.file, "sub", modcommon::kTagAddAfter, "# added")};
@@ -459,7 +551,7 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
         if (c.started) {
             // The path stays one argument, blanks and all.
             const auto& call = m_launcher.calls()[0];
-            EXPECT_EQ(call.kind, testsupport::RecordingLauncher::Kind::Program);
+            EXPECT_EQ(call.kind, testsupport::RecordingLauncher::Kind::Edit);
             EXPECT_EQ(call.program, QString::fromStdString(c.editor));
             EXPECT_EQ(call.args, QStringList{QString::fromStdString(forumFolder() + c.file)});
         }
@@ -467,32 +559,35 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
     }
 }
 
-TEST_F(InstallFormTest, CloseDuringTheFastLoopWaitsForTheLastStep) {
+// Abort pressed a moment into a long fast run stops it after the current step.
+TEST_F(InstallFormTest, CloseDuringTheFastLoopStopsItAndWritesNothing) {
     TMod mod;
     mod.FileName = "many.mod";
-    std::string added;
-    for (int i = 0; i < 20; ++i) {
-        const std::string line = "# line " + std::to_string(i);
-        mod.Steps.push_back(
-            Step("Sources/Display.pl", "sub Display {", modcommon::kTagAddBefore, line));
-        added += line + "\n";
+    for (int i = 0; i < 300; ++i) {
+        mod.Steps.push_back(Step("Sources/Display.pl", "sub Display {", modcommon::kTagAddBefore,
+                                 "# line " + std::to_string(i)));
     }
     int stepsSeenAtClose = -1;
     QSignalSpy finished(m_form.get(), &TInstallForm::runFinished);
     // Delivered while the fast loop lets the window handle its events.
     QTimer::singleShot(0, m_form.get(), [&] {
         stepsSeenAtClose = m_run->CurrentStep();
-        m_form->close();
+        click("Abort");
     });
     ASSERT_TRUE(m_form->startRun(mod, inputs(true, true), ""));
 
-    EXPECT_GE(stepsSeenAtClose, 1);
-    EXPECT_LT(stepsSeenAtClose, 20);
+    ASSERT_GE(stepsSeenAtClose, 1);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(m_form->isVisible());
-    EXPECT_EQ(m_run->CurrentStep(), 20);
-    EXPECT_TRUE(m_form->lastFinish().wrote);
-    EXPECT_EQ(forumFile("Sources/Display.pl"), added + kDisplayOriginal);
+    EXPECT_EQ(m_run->CurrentStep(), stepsSeenAtClose);  // no step after the press
+    EXPECT_TRUE(m_form->lastFinish().restoreTick);
+    EXPECT_FALSE(m_form->lastFinish().wrote);
+    EXPECT_TRUE(
+        text("LogWindow")
+            .endsWith(QStringLiteral("> aborted after step %1 of 300. No files will be modified.")
+                          .arg(stepsSeenAtClose)))
+        << text("LogWindow").right(80).toStdString();
+    EXPECT_EQ(forumFile("Sources/Display.pl"), kDisplayOriginal);
 }
 
 TEST_F(InstallFormTest, RunModalReturnsWhenTheWindowCloses) {

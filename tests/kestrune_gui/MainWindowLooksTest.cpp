@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QToolTip>
 
 #include "KestruneGuiTestSupport.h"
 
@@ -77,6 +80,50 @@ TEST_F(MainWindowLooksTest, SkinnedWindowIsShapedByItsPicture) {
     EXPECT_FALSE(m_main->windowIcon().isNull());
 }
 
+// Drop-down lists paint their face in the button colour, not the field colour: what the user
+// sees is checked, not the palette entry.
+TEST_F(MainWindowLooksTest, SkinnedDropDownListsShowTheWindowGreen) {
+    writeSettings();
+    makeWindows();
+    for (const char* name : {"Mod_Folder", "Mod_FilesToEdit"}) {
+        const QImage face = child<QWidget>(name)->grab().toImage();
+        int green = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor pixel = face.pixelColor(x, y);
+                green += pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 60;
+            }
+        }
+        EXPECT_GT(green, face.width() * face.height() / 2) << name;
+    }
+}
+
+// The list's tooltip leads with the whole name only where the list cuts it off; what the files
+// show of the mod follows either way.
+TEST_F(MainWindowLooksTest, ModNamesCutOffByTheListShowWholeAsATooltip) {
+    const QString longName = QStringLiteral("Quick Reply with smilies and polls for everyone.mod");
+    addMod("YaBB 2.1", longName.toStdString(), kQuickReplyMod);
+    writeSettings();
+    makeWindows();
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
+    auto* list = child<QListWidget>("CheckListBox1");
+
+    // The name that fits first: a tooltip takes a while to go once shown.
+    for (const QString& name : {QStringLiteral("Polls.mod"), longName}) {
+        SCOPED_TRACE(name.toStdString());
+        const QPoint at = list->visualItemRect(list->item(modRow(name))).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().startsWith(name + QLatin1Char('\n')), name == longName)
+            << QToolTip::text().toStdString();
+        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Files: ")))
+            << QToolTip::text().toStdString();
+    }
+    QToolTip::hideText();
+}
+
 TEST_F(MainWindowLooksTest, PlainWindowIsFramedAndNarrower) {
     // Only the exact "on" gives the skin.
     for (const char* value : {"off", "On"}) {
@@ -94,6 +141,43 @@ TEST_F(MainWindowLooksTest, PlainWindowIsFramedAndNarrower) {
         for (const char* field : {"Script_Path", "Mod_Name", "Mod_Steps", "CheckListBox1"}) {
             EXPECT_EQ(fieldColour(field), base) << field << " " << value;
         }
+    }
+}
+
+// The look places the window before the log conversion and the script detection ask or
+// warn, so their boxes are centred over the window where it will show.
+TEST_F(MainWindowLooksTest, StartupBoxesAppearOverTheWindowAlreadyPlaced) {
+    struct Case {
+        const char* name;
+        std::string enableSkin;
+        bool oldLog;  // else a forum version without a mod folder: the warning of code 5
+        QSize size;
+    };
+    const Case cases[] = {
+        {"skinned, version warning", "on", false, {640, 480}},
+        {"plain, old log question", "off", true, {570, 345}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        destroyWindows();  // saves their log: before this case writes its own
+        writeSettings({"EnableSkin=" + c.enableSkin});
+        testsupport::WriteFile(scriptPath(), c.oldLog ? "$YaBBversion = 'YaBB 2.1';\n"
+                                                      : "$YaBBversion = 'YaBB 2.2';\n");
+        if (c.oldLog) {
+            testsupport::WriteFile(m_dir.file("install.log"),
+                                   "C:\\Kestrune\\Mods\\YaBB 2.1\\Polls.mod Installed\r\n");
+        }
+        std::vector<QRect> windowAtBox;
+        m_boxes.clear();
+        m_boxes.onShow = [&](QWidget* parent, const modcommon::BoxRequest&) {
+            ASSERT_NE(parent, nullptr);
+            windowAtBox.push_back(QRect(parent->window()->pos(), parent->window()->size()));
+        };
+        makeWindows();
+        m_boxes.onShow = nullptr;
+
+        ASSERT_EQ(windowAtBox.size(), 1u);
+        EXPECT_EQ(windowAtBox[0], QRect(centred(c.size), c.size));
     }
 }
 

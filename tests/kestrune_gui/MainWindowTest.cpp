@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <filesystem>
 
@@ -212,6 +213,48 @@ TEST_F(MainWindowTest, AbortBeforeTheLastStepPutsTheTickBackAndWritesNothing) {
     EXPECT_TRUE(child<QListWidget>("CheckListBox1")->isEnabled());
 }
 
+TEST_F(MainWindowTest, AbortDuringAFastRunOfALongModWritesNothingAndPutsTheTickBack) {
+    // 300 steps, each renaming one line of Board.pl.
+    std::string board;
+    std::vector<std::string> mod = {"<id>", "Long", "</id>", "<version>", "1", "</version>"};
+    for (int i = 1; i <= 300; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        board += line + "\n";
+        mod.insert(mod.end(),
+                   {"<edit file>", "Sources/Board.pl", "</edit file>", "<search for>", line,
+                    "</search for>", "<replace>", line + " changed", "</replace>"});
+    }
+    testsupport::WriteFile(m_dir.file("forum/Sources/Board.pl"), board);
+    addMod("YaBB 2.1", "Long.mod", CrLf(mod));
+    writeSettings();
+    makeWindows();
+    const int row = modRow("Long.mod");
+
+    // "&Abort" is pressed as soon as the run is under way, while the fast loop lets the
+    // window handle its input.
+    QTimer abort;
+    abort.setInterval(0);
+    QObject::connect(&abort, &QTimer::timeout, [this, &abort] {
+        if (m_installForm->runShown() && m_main->run().CurrentStep() >= 1) {
+            abort.stop();
+            QTest::mouseClick(m_installForm->findChild<QPushButton*>(QStringLiteral("Abort")),
+                              Qt::LeftButton);
+        }
+    });
+    abort.start();
+    clickTick(row);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_installForm->runShown(); }));
+
+    EXPECT_LT(m_main->run().CurrentStep(), 300);
+    EXPECT_FALSE(ticked(row));
+    EXPECT_EQ(read("forum/Sources/Board.pl"), board);
+    EXPECT_FALSE(logExists());
+    EXPECT_TRUE(m_installForm->findChild<QPlainTextEdit*>(QStringLiteral("LogWindow"))
+                    ->toPlainText()
+                    .endsWith(QStringLiteral(" of 300. No files will be modified.")));
+    EXPECT_TRUE(child<QListWidget>("CheckListBox1")->isEnabled());
+}
+
 TEST_F(MainWindowTest, WriteFailureAtTheEndIsReportedAndNothingIsRecorded) {
     writeSettings();
     m_faultyFs = std::make_unique<testsupport::FaultyFileSystem>(testsupport::FsCall::Rename, 1,
@@ -250,6 +293,35 @@ TEST_F(MainWindowTest, ModWithAParseFaultIsNeverRun) {
     EXPECT_EQ(m_boxes.requests().back().text, kestrune::ErrorBoxText(9, {"</replace>"}));
     EXPECT_EQ(forumText("Sources/Post.pl"), QString::fromStdString(kPostPl));
     EXPECT_TRUE(child<QListWidget>("CheckListBox1")->isEnabled());
+}
+
+// The real box takes the press's release, so the tick never toggles; until the box was
+// answered, the highlight must already be on the mod it reports about.
+TEST_F(MainWindowTest, PressOnAFaultyModsTickBoxHighlightsTheModItParses) {
+    addMod("YaBB 2.1", "Broken.mod", kBrokenMod);
+    writeSettings();
+    makeWindows();
+    auto* list = child<QListWidget>("CheckListBox1");
+    const int broken = modRow("Broken.mod");
+    const int polls = modRow("Polls.mod");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(polls)).center());
+    ASSERT_EQ(list->currentRow(), polls);
+    m_boxes.clear();
+
+    const QRect brokenRect = list->visualItemRect(list->item(broken));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(brokenRect.left() + 8, brokenRect.center().y()));
+
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].text, kestrune::ErrorBoxText(9, {"</replace>"}));
+    EXPECT_EQ(list->currentRow(), broken);
+    EXPECT_EQ(m_main->session().currentItem(), broken);
+    EXPECT_EQ(child<QLineEdit>("Mod_Name")->text(), "Broken");
+    EXPECT_FALSE(ticked(broken));
+    // The release lands below the items, where it toggles nothing.
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(4, list->viewport()->height() - 4));
 }
 
 TEST_F(MainWindowTest, CtrlClickMarksTheModWithoutRunningIt) {
@@ -494,6 +566,37 @@ TEST_F(MainWindowTest, PressOnAControlDoesNotDrag) {
     SendMouse(label, QEvent::MouseButtonPress, label->rect().center(), start, Qt::LeftButton,
               Qt::LeftButton);
     SendMouse(m_main.get(), QEvent::MouseMove, onLabel, start + QPoint(30, 20), Qt::NoButton,
+              Qt::LeftButton);
+    EXPECT_EQ(m_main->pos(), QPoint(100, 100));
+}
+
+// A label lets its press through to the window; that press must neither start a drag nor
+// leave an earlier one going.
+TEST_F(MainWindowTest, PressOnALabelAfterABackgroundClickDoesNotMoveTheWindow) {
+    writeSettings();
+    makeWindows();
+    m_main->move(100, 100);
+    const QPoint background(4, 4);
+    const QPoint start = m_main->mapToGlobal(background);
+    SendMouse(m_main.get(), QEvent::MouseButtonPress, background, start, Qt::LeftButton,
+              Qt::LeftButton);
+    SendMouse(m_main.get(), QEvent::MouseButtonRelease, background, start, Qt::LeftButton,
+              Qt::NoButton);
+
+    auto* label = child<QLabel>("Label1");
+    ASSERT_EQ(label->text(), "Description");
+    const QPoint onLabel = label->rect().center();
+    const QPoint labelOnScreen = label->mapToGlobal(onLabel);
+    SendMouse(label, QEvent::MouseButtonPress, onLabel, labelOnScreen, Qt::LeftButton,
+              Qt::LeftButton);
+    SendMouse(label, QEvent::MouseMove, onLabel + QPoint(10, 0), labelOnScreen + QPoint(10, 0),
+              Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(m_main->pos(), QPoint(100, 100));
+    SendMouse(label, QEvent::MouseButtonRelease, onLabel, labelOnScreen, Qt::LeftButton,
+              Qt::NoButton);
+
+    // Moving with the button held after a release drags nothing either.
+    SendMouse(m_main.get(), QEvent::MouseMove, background, start + QPoint(10, 10), Qt::NoButton,
               Qt::LeftButton);
     EXPECT_EQ(m_main->pos(), QPoint(100, 100));
 }

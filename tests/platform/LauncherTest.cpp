@@ -60,12 +60,17 @@ class LauncherTest : public ::testing::Test {
             [this](const QUrl& url) {
                 m_opened.push_back(url);
                 return m_desktopOpens;
+            },
+            [this](const QString& program) {
+                return m_installed.contains(program) ? QStringLiteral("/usr/bin/") + program
+                                                     : QString();
             });
     }
 
     std::vector<Started> m_started;
     std::vector<QUrl> m_opened;
     QStringList m_startable;
+    QStringList m_installed;  // programs found on the system
     bool m_desktopOpens = true;
 };
 
@@ -113,6 +118,88 @@ TEST_F(LauncherTest, NothingStartedIsFalse) {
         launcher.openDocument(QStringLiteral("https://example.org"), {QStringLiteral("mozilla")}));
     EXPECT_FALSE(launcher.openDocument(QStringLiteral("  "), {QStringLiteral("mozilla")}));
     EXPECT_EQ(m_opened.size(), 1u);
+}
+
+TEST_F(LauncherTest, FileToEditFallsBackOnTheDesktopAndSaysWhyNothingOpened) {
+    const QString file = QStringLiteral("/srv/my forum/Sources/Post.pl");
+    const std::string desktop = platform::kDesktopDefaultApplication;
+    struct Case {
+        const char* name;
+        QString editor;
+        QStringList installed;
+        QStringList startable;
+        bool desktopOpens;
+        bool opened;
+        QStringList started;  // programs asked to start
+        bool desktopAsked;
+        std::vector<std::pair<std::string, std::string>> failed;  // also when opened after all
+    };
+    const std::vector<Case> cases = {
+        {"InstalledEditorOpensIt", "gedit", {"gedit"}, {"gedit"}, true, true, {"gedit"}, false, {}},
+        {"WindowsEditorIsNotTriedTheDesktopOpensIt",
+         "notepad.exe",
+         {},
+         {},
+         true,
+         true,
+         {},
+         true,
+         {{"notepad.exe", "not found on this system"}}},
+        {"EditorThatFailsToStartLeavesItToTheDesktop",
+         "gedit",
+         {"gedit"},
+         {},
+         true,
+         true,
+         {"gedit"},
+         true,
+         {{"gedit", "could not be started"}}},
+        {"NothingOpensIt",
+         "notepad.exe",
+         {"xdg-open"},
+         {},
+         false,
+         false,
+         {},
+         true,
+         {{"notepad.exe", "not found on this system"},
+          {desktop, "no application is set to open this kind of file"}}},
+        {"NoEditorSetAndNoXdgOpen",
+         "",
+         {},
+         {},
+         false,
+         false,
+         {},
+         true,
+         {{"the TextEditor setting", "names no program"}, {desktop, "xdg-open is not installed"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_started.clear();
+        m_opened.clear();
+        m_installed = c.installed;
+        m_startable = c.startable;
+        m_desktopOpens = c.desktopOpens;
+        QtLauncher launcher = make();
+
+        const platform::EditorLaunch result = launcher.openForEditing(c.editor, file);
+
+        EXPECT_EQ(result.opened, c.opened);
+        QStringList started;
+        for (const Started& s : m_started) {
+            started << s.program;
+            EXPECT_EQ(s.args, QStringList{file});  // one argument, blanks and all
+        }
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(m_opened, c.desktopAsked ? std::vector<QUrl>{QUrl::fromLocalFile(file)}
+                                           : std::vector<QUrl>{});
+        std::vector<std::pair<std::string, std::string>> failed;
+        for (const platform::LaunchAttempt& attempt : result.failed) {
+            failed.emplace_back(attempt.program.toStdString(), attempt.reason.toStdString());
+        }
+        EXPECT_EQ(failed, c.failed);
+    }
 }
 
 TEST(DocumentUrl, PathsBecomeFileUrls) {

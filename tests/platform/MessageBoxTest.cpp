@@ -134,6 +134,29 @@ TEST_P(QtBox, ShowsTheRequestAndReturnsTheAnswer) {
     EXPECT_EQ(buttons, c.buttons);
 }
 
+// Over a window that is placed but not shown yet (start-up) as over a shown one.
+TEST_F(QtBox, IsCentredOverItsParentWindow) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        QWidget window;
+        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        window.setGeometry(150, 120, 640, 480);
+        if (shown) {
+            window.show();
+        }
+        QPoint offCentre(1000, 1000);
+        platformtest::WhenModalOpens([&](QWidget* modal) {
+            offCentre = modal->geometry().center() - window.geometry().center();
+            modal->close();
+        });
+        platform::QtMessageBoxService service;
+        service.show(&window, {BoxKind::Warning, BoxButtons::Ok, "Warning",
+                               "Error Code 5:\r\n\r\nA rather longer text than most, so that "
+                               "the box takes a size of its own."});
+        EXPECT_LE(offCentre.manhattanLength(), 1) << offCentre.x() << "," << offCentre.y();
+    }
+}
+
 const std::string kCode15 =
     "Error Code 15:\r\n\r\nThere are characters directly after tags where it isn't "
     "allowed!\r\nIt is only allowed for: <search for>, <add after>, <add before> and <replace>";

@@ -24,4 +24,13 @@ bool RecordingLauncher::openDocument(const QString& urlOrPath, const QStringList
     return m_succeeds;
 }
 
+platform::EditorLaunch RecordingLauncher::openForEditing(const QString& editor,
+                                                         const QString& file) {
+    m_calls.push_back({Kind::Edit, editor, {file}, {}, {}, {}});
+    if (m_succeeds) {
+        return {true, {}};
+    }
+    return {false, m_editorFailures};
+}
+
 }  // namespace testsupport

@@ -14,11 +14,11 @@ namespace testsupport {
 
 class RecordingLauncher final : public platform::Launcher {
   public:
-    enum class Kind { Program, ParameterText, Document };
+    enum class Kind { Program, ParameterText, Document, Edit };
     struct Call {
         Kind kind;
-        QString program;        // Program and ParameterText
-        QStringList args;       // Program; for ParameterText the text split into arguments
+        QString program;        // Program, ParameterText and Edit (the editor)
+        QStringList args;       // Program and Edit (the file); ParameterText split into arguments
         QString parameterText;  // ParameterText
         QString document;       // Document
         QStringList browsers;   // Document
@@ -29,13 +29,19 @@ class RecordingLauncher final : public platform::Launcher {
     bool startProgram(const QString& program, const QStringList& args) override;
     bool startWithParameterText(const QString& program, const QString& parameterText) override;
     bool openDocument(const QString& urlOrPath, const QStringList& browsers) override;
+    // Reports `editorFailures` when told to fail, else that the file was opened.
+    platform::EditorLaunch openForEditing(const QString& editor, const QString& file) override;
 
     void setSucceeds(bool succeeds) { m_succeeds = succeeds; }
+    void setEditorFailures(std::vector<platform::LaunchAttempt> failures) {
+        m_editorFailures = std::move(failures);
+    }
     const std::vector<Call>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 
   private:
     bool m_succeeds;
+    std::vector<platform::LaunchAttempt> m_editorFailures;
     std::vector<Call> m_calls;
 };
 

@@ -7,6 +7,9 @@ modcommon::BoxAnswer ScriptedMessageBoxes::show(QWidget* parent,
                                                 const modcommon::BoxRequest& request) {
     m_requests.push_back(request);
     m_parents.push_back(parent);
+    if (onShow) {
+        onShow(parent, request);
+    }
     if (m_answers.empty()) {
         return m_defaultAnswer;
     }

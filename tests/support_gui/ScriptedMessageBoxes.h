@@ -9,6 +9,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -35,6 +36,10 @@ class ScriptedMessageBoxes final : public platform::MessageBoxService {
     std::vector<std::string> texts() const;
     size_t pendingAnswers() const { return m_answers.size(); }
     void clear();
+
+    // Called as each box would appear, to look at the screen at that moment (e.g. where the
+    // parent window stands).
+    std::function<void(QWidget* parent, const modcommon::BoxRequest& request)> onShow;
 
   private:
     modcommon::BoxAnswer m_defaultAnswer;

@@ -134,14 +134,22 @@ void InstallRun::Start(const TMod& mod, const RunInputs& inputs) {
 
     if (FastRealRun()) {
         // A Next pressed while the window handles its events shares CurrentStep with this
-        // loop, so it takes the next step in order and the loop goes on after it.
-        while (m_running && m_view.nextEnabled) {
+        // loop, so it takes the next step in order and the loop goes on after it. A close
+        // asked for meanwhile stops the loop after the current step: the run then ends short
+        // of its last step, so Finish writes nothing.
+        while (m_running && m_view.nextEnabled && !m_closePending) {
             DoNext();
             m_busy = false;
             if (m_observer) {
                 m_observer->ProcessEvents();
             }
             m_busy = true;
+        }
+        if (m_closePending && m_currentStep < m_stepCount) {
+            AppendLog(kCrLf + kCrLf + "> aborted after step " + std::to_string(m_currentStep) +
+                      " of " + std::to_string(m_stepCount) + ". No files will be modified.");
+            m_view.nextEnabled = false;
+            Refresh();
         }
     }
     m_busy = false;

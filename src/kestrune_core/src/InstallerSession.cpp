@@ -46,14 +46,11 @@ InstallerSession::InstallerSession(std::string programFolder, SessionServices se
 }
 
 void InstallerSession::Startup() {
-    // Before the log is read: the interrupted run's record is part of what gets put right.
-    RecoveryNote recovery = m_installer.Recover();
-    if (!recovery.empty()) {
-        const bool bad = recovery.result.outcome == modcommon::RecoveryResult::Outcome::Stuck ||
-                         recovery.result.outcome == modcommon::RecoveryResult::Outcome::Untrusted;
-        m_services.box({bad ? BoxKind::Warning : BoxKind::Information, BoxButtons::Ok,
-                        bad ? "Warning" : "Information", ToCrLf(recovery.text)});
-    }
+    StartupSettings();
+    StartupModList();
+}
+
+void InstallerSession::StartupSettings() {
     ClearInformation();
 
     OpenedSettings opened = OpenSettings(m_programFolder, *m_services.fs);
@@ -68,6 +65,18 @@ void InstallerSession::Startup() {
     m_scriptPath = m_settings.ReadString(settings::kSection, settings::kScriptpath, "");
     m_fastMode = InstallModeIsFast(m_settings);
     m_skinned = SettingIsOn(m_settings, settings::kEnableSkin);
+}
+
+void InstallerSession::StartupModList() {
+    // Before the log is read: the interrupted run's record is part of what gets put right.
+    // After the look, so that the box stands over the placed window.
+    RecoveryNote recovery = m_installer.Recover();
+    if (!recovery.empty()) {
+        const bool bad = recovery.result.outcome == modcommon::RecoveryResult::Outcome::Stuck ||
+                         recovery.result.outcome == modcommon::RecoveryResult::Outcome::Untrusted;
+        m_services.box({bad ? BoxKind::Warning : BoxKind::Information, BoxButtons::Ok,
+                        bad ? "Warning" : "Information", ToCrLf(recovery.text)});
+    }
     m_browsers = ReadBrowserList(m_settings);
 
     if (auto failure = m_log.Load()) {

@@ -25,6 +25,14 @@ std::string ReadWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string CouldNotOpenText(const std::string& file, const std::vector<LaunchAttempt>& failed) {
+    std::string text = "Could not open the file to edit:\r\n" + file + "\r\n\r\nPrograms tried:";
+    for (const LaunchAttempt& attempt : failed) {
+        text += "\r\n" + attempt.program + ": " + attempt.reason;
+    }
+    return text;
+}
+
 }  // namespace
 
 void OpenFileToEditClick(const std::string& forumFolder, const TStep& step,
@@ -52,8 +60,13 @@ void OpenFileWithProgram(const std::string& program, const std::string& file,
              ErrorBoxText(2, {file})});
         return;
     }
-    if (launch) {
-        launch(program, file);
+    if (!launch) {
+        return;
+    }
+    const LaunchResult result = launch(program, file);
+    if (!result.opened) {
+        box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "Error",
+             CouldNotOpenText(file, result.failed)});
     }
 }
 

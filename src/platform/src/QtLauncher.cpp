@@ -3,17 +3,33 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace platform {
+namespace {
+
+// A program named by path must be an executable file; a bare name is looked up on the PATH.
+QString FindExecutable(const QString& program) {
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(program);
+}
+
+}  // namespace
 
 QtLauncher::QtLauncher()
     : QtLauncher([](const QString& program,
                     const QStringList& args) { return QProcess::startDetached(program, args); },
                  [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
-QtLauncher::QtLauncher(StartFn start, OpenUrlFn openUrl)
-    : m_start(std::move(start)), m_openUrl(std::move(openUrl)) {}
+QtLauncher::QtLauncher(StartFn start, OpenUrlFn openUrl, FindProgramFn findProgram)
+    : m_start(std::move(start)),
+      m_openUrl(std::move(openUrl)),
+      m_findProgram(findProgram ? std::move(findProgram) : FindProgramFn(FindExecutable)) {}
 
 bool QtLauncher::startProgram(const QString& program, const QStringList& args) {
     if (program.isEmpty()) {
@@ -48,6 +64,33 @@ bool QtLauncher::openDocument(const QString& urlOrPath, const QStringList& brows
         }
     }
     return false;
+}
+
+EditorLaunch QtLauncher::openForEditing(const QString& editor, const QString& file) {
+    EditorLaunch result;
+    if (editor.isEmpty()) {
+        result.failed.push_back(
+            {QStringLiteral("the TextEditor setting"), QStringLiteral("names no program")});
+    } else if (m_findProgram(editor).isEmpty()) {
+        result.failed.push_back({editor, QStringLiteral("not found on this system")});
+    } else if (m_start(editor, {file})) {
+        result.opened = true;
+        return result;
+    } else {
+        result.failed.push_back({editor, QStringLiteral("could not be started")});
+    }
+
+    if (m_openUrl(QUrl::fromLocalFile(file))) {
+        result.opened = true;
+        return result;
+    }
+    // The desktop opens files through xdg-open; without it nothing can pick a program.
+    result.failed.push_back(
+        {QString::fromLatin1(kDesktopDefaultApplication),
+         m_findProgram(QStringLiteral("xdg-open")).isEmpty()
+             ? QStringLiteral("xdg-open is not installed")
+             : QStringLiteral("no application is set to open this kind of file")});
+    return result;
 }
 
 }  // namespace platform

@@ -3,7 +3,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
+
+#include "platform/WindowPlacement.h"
 
 namespace platform {
 namespace {
@@ -53,6 +57,29 @@ BoxAnswer AnswerFor(QMessageBox::StandardButton button) {
     }
 }
 
+// The toolkit centres a box by guessing the frames of the windows about; with the skinned,
+// frameless main window (or one not shown yet, at start-up) it guesses wrong. The box takes
+// its final size only while it is being shown, so every size it takes is centred again; a
+// box is never resized by the user.
+class CentreWhenShown final : public QObject {
+  public:
+    CentreWhenShown(QWidget* box, const QWidget* owner) : QObject(box), m_owner(owner) {
+        box->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) &&
+            m_owner != nullptr) {
+            CentreOver(static_cast<QWidget*>(watched), m_owner);
+        }
+        return false;
+    }
+
+  private:
+    QPointer<const QWidget> m_owner;
+};
+
 }  // namespace
 
 BoxAnswer QtMessageBoxService::show(QWidget* parent, const modcommon::BoxRequest& request) {
@@ -63,6 +90,9 @@ BoxAnswer QtMessageBoxService::show(QWidget* parent, const modcommon::BoxRequest
     box.setTextFormat(Qt::PlainText);
     box.setText(BoxDisplayText(request.text));
     box.setStandardButtons(ButtonsFor(request.buttons));
+    if (parent != nullptr) {
+        new CentreWhenShown(&box, parent);
+    }
     box.exec();
     // Null when the box was ended without a button, e.g. closed by the program.
     QAbstractButton* clicked = box.clickedButton();

@@ -28,8 +28,10 @@ struct Recorder {
         events.push_back(std::string(kind) + "|" + request.caption + "|" + request.text);
         return BoxAnswer::Ok;
     };
+    kestrune::LaunchResult result;  // what every start reports
     kestrune::ProgramLauncher launch = [this](const std::string& program, const std::string& file) {
         events.push_back("start " + program + " " + file);
+        return result;
     };
 };
 
@@ -83,6 +85,26 @@ TEST(OpenFileToEditTest, AFileGoneBeforeTheEditorStartsGivesAWarning) {
     EXPECT_EQ(recorder.events,
               (Strings{"Warning|Warning|Error Code 2:\r\n\r\nCould not find file to edit "
                        "(/nonexistent/forum/Post.pl)"}));
+}
+
+TEST(OpenFileToEditTest, NothingThatCouldOpenTheFileIsReportedWithEveryProgramTried) {
+    runtest::Forum forum;
+    forum.write("Sources/Board.pl", "a\nb\n");
+    const auto step = runtest::Step("Sources/Board.pl", "a", modcommon::kTagReplace, "b");
+    Recorder recorder;
+    recorder.result = {false,
+                       {{"notepad.exe", "not found"},
+                        {"the desktop's default application", "xdg-open is not installed"}}};
+
+    kestrune::OpenFileToEditClick(forum.folder(), step, "notepad.exe", recorder.box,
+                                  recorder.launch);
+
+    const std::string path = forum.folder() + "Sources/Board.pl";
+    EXPECT_EQ(recorder.events,
+              (Strings{kUnixWarning, "start notepad.exe " + path,
+                       "Error|Error|Could not open the file to edit:\r\n" + path +
+                           "\r\n\r\nPrograms tried:\r\nnotepad.exe: not found\r\nthe desktop's "
+                           "default application: xdg-open is not installed"}));
 }
 
 TEST(OpenFileToEditTest, RunOpensTheCurrentStepsFileOnlyInTheManualDisplay) {

@@ -48,7 +48,9 @@ TEST(RunConcurrencyTest, NextPressedWhileTheFastLoopYieldsTakesTheNextStepOnce) 
     EXPECT_EQ(forum.read("Sources/Display.pl"), runtest::kDisplayInstalled);
 }
 
-TEST(RunConcurrencyTest, CloseRequestedDuringTheFastLoopWaitsForTheLastStep) {
+// Abort pressed a moment into a long fast run: the loop stops after the step it is on, and
+// the run counts as closed before its last step.
+TEST(RunConcurrencyTest, CloseRequestedDuringTheFastLoopStopsItAndWritesNothing) {
     Forum forum;
     TMod mod = runtest::QuickReplyMod();
     RecordingObserver observer;
@@ -65,9 +67,37 @@ TEST(RunConcurrencyTest, CloseRequestedDuringTheFastLoopWaitsForTheLastStep) {
 
     EXPECT_FALSE(closedAtOnce);
     EXPECT_TRUE(run.ClosePending());
-    EXPECT_EQ(run.CurrentStep(), 3);
+    EXPECT_EQ(run.CurrentStep(), 2);
+    EXPECT_EQ(StepLines(run.View().log), (Strings{"Step 1 ... ok", "Step 2 ... ok"}));
+    EXPECT_EQ(Lines(run.View().log).back(),
+              "> aborted after step 2 of 3. No files will be modified.");
+    EXPECT_FALSE(run.View().nextEnabled);
     ASSERT_TRUE(run.RequestClose());
-    EXPECT_FALSE(run.ClosePending());
+    const kestrune::FinishResult finish = run.Finish();
+    EXPECT_TRUE(finish.restoreTick);
+    EXPECT_FALSE(finish.wrote || finish.recordResult);
+    EXPECT_EQ(forum.read("Sources/Post.pl"), runtest::kPostOriginal);
+    EXPECT_EQ(forum.read("Sources/Display.pl"), runtest::kDisplayOriginal);
+}
+
+// A close that arrives once every step is applied is an ordinary close of a finished run.
+TEST(RunConcurrencyTest, CloseRequestedAfterTheLastFastStepStillCommits) {
+    Forum forum;
+    TMod mod = runtest::QuickReplyMod();
+    RecordingObserver observer;
+    InstallRun run;
+    run.SetObserver(&observer);
+    observer.onProcessEvents = [&](int call) {
+        if (call == 2) {
+            run.RequestClose();
+        }
+    };
+
+    run.Start(mod, forum.Inputs(true, true));
+
+    EXPECT_EQ(run.CurrentStep(), 3);
+    EXPECT_EQ(Lines(run.View().log).back(), "> finished. modifications successful.");
+    ASSERT_TRUE(run.RequestClose());
     EXPECT_TRUE(run.Finish().wrote);
     EXPECT_EQ(forum.read("Sources/Post.pl"), runtest::kPostInstalled);
 }

@@ -87,7 +87,7 @@ class InstallRun {
     void SetCommitter(RunCommitFn commit) { m_commit = std::move(commit); }
 
     // The window was shown. `mod` must outlive the run (until Finish). A fast real run applies
-    // every step before this returns.
+    // every step before this returns, unless a close is asked for while it yields.
     void Start(const TMod& mod, const RunInputs& inputs);
     // "&Next Step". Ignored while Next is unavailable or another operation is running.
     void Next();
@@ -95,6 +95,7 @@ class InstallRun {
     void Previous();
     // "&Abort"/"&Exit" or the close box. True when the window may close now; false while Start
     // (and its fast loop) runs, in which case ClosePending() asks for the close afterwards.
+    // The fast loop stops after its current step, so an aborted fast run writes nothing.
     bool RequestClose();
     bool ClosePending() const { return m_closePending; }
     // The window has closed: write back or discard, then release the buffers. Acts once per

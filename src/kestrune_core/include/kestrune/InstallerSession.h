@@ -97,6 +97,12 @@ class InstallerSession {
     // the detection table and selects the folder for the script, which fills the mod list.
     // File failures are reported in error boxes and start-up goes on.
     void Startup();
+    // Startup in two halves, for a window that applies its look in between so that the boxes
+    // of the second half appear over the placed window. The first clears the information,
+    // opens the settings and takes the script path, install mode and look from them; the
+    // second does the rest, from the browser list on.
+    void StartupSettings();
+    void StartupModList();
 
     // The user abandoned the conversion of an old log: the program should end now. The log
     // is then never saved.

@@ -2,12 +2,29 @@
 //
 //   launcher.startWithParameterText(editorPath, "\"/srv/mods/Quick reply.mod\"");
 //   launcher.openDocument("https://example.org/mods", {"firefox", "chromium"});
+//   if (!launcher.openForEditing("notepad.exe", "/srv/forum/Sources/Post.pl").opened) ...
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace platform {
+
+// One program that could not open a file, and why, in words for the user.
+struct LaunchAttempt {
+    QString program;
+    QString reason;
+};
+
+// What opening a file for editing came to: opened, or every program tried with its reason.
+struct EditorLaunch {
+    bool opened = false;
+    std::vector<LaunchAttempt> failed;
+};
+
+// How the desktop's own choice of program is named among the programs tried.
+inline constexpr char kDesktopDefaultApplication[] = "the desktop's default application";
 
 class Launcher {
   public:
@@ -25,6 +42,11 @@ class Launcher {
     // tries each browser program in turn with the address as its argument. True when
     // something started.
     virtual bool openDocument(const QString& urlOrPath, const QStringList& browsers) = 0;
+
+    // Opens file in editor, with file as its one argument. When the editor can't be started
+    // (none is set, or it names a program this system lacks, such as "notepad.exe"), opens the
+    // file with the desktop's default application for it instead.
+    virtual EditorLaunch openForEditing(const QString& editor, const QString& file) = 0;
 };
 
 // Splits a parameter text into arguments: blanks separate, double quotes group (the quotes

@@ -12,16 +12,20 @@ class QtLauncher final : public Launcher {
   public:
     using StartFn = std::function<bool(const QString& program, const QStringList& args)>;
     using OpenUrlFn = std::function<bool(const QUrl& url)>;
+    // The full path of an executable program, empty when there is none by that name.
+    using FindProgramFn = std::function<QString(const QString& program)>;
 
     // The real system: QProcess::startDetached and QDesktopServices::openUrl.
     QtLauncher();
-    // With stand-ins for the two system calls, so tests start nothing.
-    QtLauncher(StartFn start, OpenUrlFn openUrl);
+    // With stand-ins for the system calls, so tests start nothing. Without `findProgram`,
+    // programs are looked up on this system.
+    QtLauncher(StartFn start, OpenUrlFn openUrl, FindProgramFn findProgram = {});
     Q_DISABLE_COPY_MOVE(QtLauncher)
 
     bool startProgram(const QString& program, const QStringList& args) override;
     bool startWithParameterText(const QString& program, const QString& parameterText) override;
     bool openDocument(const QString& urlOrPath, const QStringList& browsers) override;
+    EditorLaunch openForEditing(const QString& editor, const QString& file) override;
 
     // The URL a document text stands for: a web address as is (a bare "www.x.org" becomes
     // http), a path as a file URL.
@@ -30,6 +34,7 @@ class QtLauncher final : public Launcher {
   private:
     StartFn m_start;
     OpenUrlFn m_openUrl;
+    FindProgramFn m_findProgram;
 };
 
 }  // namespace platform

@@ -1,0 +1,69 @@
+// How a mod of the list is drawn on the skin's green: its empty tick box and the keyboard
+// focus must stand out.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <functional>
+
+#include "GuiTestApp.h"
+#include "ModListDelegate.h"
+
+namespace {
+
+const QColor kGreen(0, 204, 0);
+
+int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += test(image.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(ModListDelegateTest, UntickedBoxAndFocusShowOnGreen) {
+    testsupport::EnsureApplication();
+    QStandardItemModel model;
+    auto* item = new QStandardItem(QStringLiteral("Polls.mod"));
+    item->setCheckable(true);
+    item->setCheckState(Qt::Unchecked);
+    model.appendRow(item);
+    const QModelIndex index = model.index(0, 0);
+
+    QImage image(145, 15, QImage::Format_RGB32);
+    image.fill(kGreen);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.palette.setColor(QPalette::Base, kGreen);
+    option.palette.setColor(QPalette::Window, kGreen);
+    option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_HasFocus;
+    option.font = QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    {
+        QPainter painter(&image);
+        kestrunegui::ModListDelegate().paint(&painter, option, index);
+    }
+
+    QStyleOptionViewItem box = option;
+    box.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    box.checkState = Qt::Unchecked;
+    box.text = item->text();
+    const QRect indicator =
+        QApplication::style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box);
+    ASSERT_FALSE(indicator.isEmpty());
+    const int white = CountPixels(image, indicator, [](QColor c) {
+        return c.red() > 200 && c.green() > 200 && c.blue() > 200;
+    });
+    EXPECT_GT(white, indicator.width() * indicator.height() / 3);
+
+    const auto dark = [](QColor c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; };
+    // The dotted frame runs along the whole item, well away from the box and the name.
+    EXPECT_GT(CountPixels(image, QRect(100, 0, 40, 1), dark), 10);
+    EXPECT_GT(CountPixels(image, QRect(100, 14, 40, 1), dark), 10);
+}
+
+}  // namespace
