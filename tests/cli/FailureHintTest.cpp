@@ -75,7 +75,7 @@ TEST(FailureHint, ExplainFailuresReadsTheRunAndCountsWhatItLeavesOut) {
     Installer installer(program.folder(), log);
     RunInputs inputs;
     inputs.forumFolder = forum.folder();
-    RunReport report = installer.Install(mod, inputs, {/*dryRun=*/true, nullptr});
+    RunReport report = installer.Install(mod, inputs, {/*dryRun=*/true, false, nullptr});
     ASSERT_FALSE(report.complete);
 
     std::string hints = ExplainFailures(mod, true, report.steps);

@@ -54,9 +54,6 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
             << (install ? "unmark" : "mark") << " first.\n";
         return kExitBadInput;
     }
-    if (auto refused = GuardAgainstRepeat(cli, ref->item, install)) {
-        return *refused;
-    }
     if (!IsExistingFile(session.scriptPath())) {
         err << ToTerminal(ErrorBoxText(4)) << "\n";
         return kExitBadInput;
@@ -65,6 +62,9 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
     if (session.lastParse().faulted()) {
         return kExitBadInput;  // a mod read only in part must not touch the forum; box printed
     }
+    if (auto refused = GuardAgainstRepeat(cli, ref->item, session.currentMod(), install)) {
+        return *refused;
+    }
     RunInputs inputs = session.MakeRunInputs();
     if (options.noLinebreakCheck) {
         inputs.linebreakCheck = false;
@@ -72,7 +72,7 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
 
     // With --diff the standard output carries the diff alone, ready for patch.
     LogPrinter log(options.diff ? err : out);
-    const RunOptions runOptions{options.dryRun, &log};
+    const RunOptions runOptions{options.dryRun, options.diff, &log};
     Installer& installer = session.installer();
     const TMod& mod = session.currentMod();
     RunReport report = install ? installer.Install(mod, inputs, runOptions)

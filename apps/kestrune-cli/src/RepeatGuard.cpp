@@ -1,24 +1,22 @@
 // Refusing a run whose result the files already show.
 #include "RepeatGuard.h"
 
-#include "kestrune/FolderStates.h"
+#include "kestrune/ForumFiles.h"
+#include "kestrune/ModState.h"
 
 namespace kestrune::cli {
 
-std::optional<int> GuardAgainstRepeat(CliSession& cli, int item, bool install) {
+std::optional<int> GuardAgainstRepeat(CliSession& cli, int item, const TMod& mod, bool install) {
     if (cli.options().force) {
         return std::nullopt;
     }
     InstallerSession& session = cli.session();
     ForumFiles files(session.ForumFolder(),
                      session.LinebreakCheck() && !cli.options().noLinebreakCheck);
-    const std::vector<ListedModState> judged = JudgeListedMods(session, files, item);
-    // A faulty mod or a missing script is refused by the run itself, with its own message.
-    if (judged.empty() || judged.front().parseFaulted ||
-        !RunWouldRepeat(judged.front().status.state, install)) {
+    if (!RunWouldRepeat(mod, files, install)) {
         return std::nullopt;
     }
-    const std::string& name = judged.front().name;
+    const std::string& name = session.mods()[static_cast<size_t>(item)].name;
     std::ostream& err = cli.err();
     if (install) {
         err << "kestrune-cli: the forum files show " << name

@@ -16,4 +16,8 @@ std::string ContentHash(std::string_view bytes) {
     return text;
 }
 
+ContentId ContentIdOf(std::string_view bytes) {
+    return {bytes.size(), ContentHash(bytes)};
+}
+
 }  // namespace modcommon

@@ -16,10 +16,10 @@ namespace {
 
 struct Slot {
     const PendingWrite* request = nullptr;
-    std::string target;  // the real file: a symlink's final target
-    std::string temp;    // cleared once it is renamed over the target (or was never made)
+    std::string target;       // the real file: a symlink's final target
+    std::string temp;         // cleared once it is renamed over the target (or was never made)
     std::string plannedTemp;  // as the journal names it, whatever became of it
-    std::string backup;  // second name of the old file, kept until every rename succeeded
+    std::string backup;       // second name of the old file, kept until every rename succeeded
     bool existed = false;
     struct stat old {};
     std::optional<ContentId> before;  // journaled commits only
@@ -128,7 +128,9 @@ class Commit {
         if (s.existed && batch) {
             s.backup = SiblingName(s.target, "bak");
         }
-        if (m_place != nullptr && s.existed) {
+        if (m_place != nullptr && s.existed && s.request->before && s.request->expected) {
+            s.before = s.request->before;
+        } else if (m_place != nullptr && s.existed) {
             std::string old;
             if (auto reason = ReadRegularFile(s.target, old)) {
                 return WriteFailure{path, *reason, {}};
@@ -150,8 +152,8 @@ class Commit {
         if (!undo) {
             struct stat st {};
             if (m_fs.Lstat(m_place->path, &st) == 0) {
-                return WriteFailure{m_place->path,
-                                    "an interrupted run has not been finished or undone yet", {}};
+                return WriteFailure{
+                    m_place->path, "an interrupted run has not been finished or undone yet", {}};
             }
         }
         auto failure = WriteFileAtomically(m_place->path, FormatJournal(journal), m_fs);

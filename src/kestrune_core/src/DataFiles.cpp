@@ -9,9 +9,7 @@
 #include "modcommon/ReadFile.h"
 
 namespace kestrune {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::string> ForumFilePath(const std::string& forumFolder,
                                          const std::string& fileToEdit) {
@@ -73,11 +71,11 @@ std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
         TDataFile file;
         file.FileName = *name;
         file.Identity = modcommon::ReadFileIdentity(path);
-        if (auto reason = modcommon::ReadRegularFile(path, file.Original)) {
+        if (auto reason = modcommon::ReadRegularFile(path, file.Content)) {
             list.clear();
             return LoadFailure{path, *reason};
         }
-        file.Content = file.Original;
+        file.ReadAs = modcommon::ContentIdOf(file.Content);
         if (linebreakCheck) {
             file.CrLfStyle = DetectLineBreakStyle(file.Content) ? 1 : 0;
             file.Content = ConvertLineBreaks(file.Content, "\r\n");
@@ -94,10 +92,10 @@ std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
     files.reserve(list.size());
     for (const TDataFile& file : list) {
         files.push_back({forumFolder + file.FileName,
-                         linebreakCheck ? ConvertLineBreaks(file.Content,
-                                                            file.CrLfStyle == 1 ? "\r\n" : "\n")
-                                        : file.Content,
-                         file.Identity});
+                         linebreakCheck
+                             ? ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n")
+                             : file.Content,
+                         file.Identity, file.ReadAs});
     }
     return files;
 }

@@ -6,8 +6,9 @@
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/KestruneSettings.h"
 #include "kestrune/LineBreaks.h"
-#include "modcommon/Journal.h"
 #include "kestrune/ProgramFolderLock.h"
+#include "modcommon/Journal.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune {
 namespace {
@@ -95,7 +96,9 @@ RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
     run.SetObserver(options.observer);
     run.SetCommitter([&](const DataFileList& buffers, const RunInputs& in) {
         commitTried = true;
-        report.changes = DataFileChanges(buffers, in.forumFolder, in.linebreakCheck);
+        if (options.reportChanges) {
+            report.changes = DataFileChanges(buffers, in.forumFolder, in.linebreakCheck);
+        }
         if (!options.dryRun) {
             return CommitRun(buffers, in);
         }
@@ -144,7 +147,8 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
     if (writes.empty()) {
         return {};
     }
-    modcommon::JournalPlace place{JournalPath(), RunTitle(install, inputs.logKey),
+    modcommon::JournalPlace place{JournalPath(),
+                                  RunTitle(install, inputs.logKey),
                                   {PlainFolder(inputs.forumFolder), PlainFolder(m_programFolder)}};
     for (modcommon::PendingWrite& write : writes) {
         write.path = PlainPath(write.path);
@@ -200,16 +204,19 @@ std::optional<modcommon::WriteFailure> Installer::ClearLog() {
     return SaveLogChange(std::move(changed));
 }
 
-std::vector<FileChange> DataFileChanges(const DataFileList& buffers,
-                                        const std::string& forumFolder, bool linebreakCheck) {
+std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,
+                                        bool linebreakCheck) {
     std::vector<FileChange> changes;
     std::vector<modcommon::PendingWrite> writes =
         DataFileWrites(buffers, forumFolder, linebreakCheck);
     for (size_t i = 0; i < buffers.size(); ++i) {
-        if (writes[i].bytes != buffers[i].Original) {
-            changes.push_back({buffers[i].FileName, std::move(writes[i].path),
-                               buffers[i].Original, std::move(writes[i].bytes)});
+        if (modcommon::ContentIdOf(writes[i].bytes) == buffers[i].ReadAs) {
+            continue;
         }
+        std::string before;
+        modcommon::ReadRegularFile(writes[i].path, before);
+        changes.push_back({buffers[i].FileName, std::move(writes[i].path), std::move(before),
+                           std::move(writes[i].bytes)});
     }
     return changes;
 }

@@ -249,8 +249,7 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
                        outcome.writeFailure->reason + "\r\n\r\n" +
                        (outcome.writeFailure->state.empty()
                             ? std::string("No file was changed and the mod was not recorded.")
-                            : ToCrLf(outcome.writeFailure->state) +
-                                  "The mod was not recorded.");
+                            : ToCrLf(outcome.writeFailure->state) + "The mod was not recorded.");
         m_services.box(request);
     }
 }

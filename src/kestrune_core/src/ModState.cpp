@@ -217,4 +217,21 @@ bool RunWouldRepeat(ModState state, bool install) {
     return state == (install ? ModState::Installed : ModState::NotInstalled);
 }
 
+bool RunWouldRepeat(const TMod& mod, ForumFiles& files, bool install) {
+    DataFileList current;
+    if (files.BuffersFor(mod, current)) {
+        return false;  // the run itself reports the file it can't read
+    }
+    std::vector<int> all;
+    for (int step = 1; step <= static_cast<int>(mod.Steps.size()); ++step) {
+        all.push_back(step);
+    }
+    // Installed needs this reading to hold, and not installed needs it to fail.
+    const bool takesOutAndBack = !RoundTrip(mod, all, false, current);
+    if (install ? !takesOutAndBack : takesOutAndBack) {
+        return false;
+    }
+    return RunWouldRepeat(JudgeModState(mod, files).state, install);
+}
+
 }  // namespace kestrune

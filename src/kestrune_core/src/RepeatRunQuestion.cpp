@@ -17,7 +17,7 @@ std::string RepeatRunQuestionText(bool install) {
 bool ConfirmRunOverFiles(const TMod& mod, const std::string& forumFolder, bool linebreakCheck,
                          bool install, const modcommon::MessageBoxFn& box) {
     ForumFiles files(forumFolder, linebreakCheck);
-    if (!RunWouldRepeat(JudgeModState(mod, files).state, install)) {
+    if (!RunWouldRepeat(mod, files, install)) {
         return true;
     }
     return box({modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNo, "",

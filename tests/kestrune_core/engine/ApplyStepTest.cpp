@@ -23,7 +23,7 @@ struct Forum {
 
     explicit Forum(const std::string& content) {
         testsupport::WriteFile(dir.file("Sources/Post.pl"), content);
-        list.push_back({"Sources/Post.pl", 1, content, content, std::nullopt});
+        list.push_back({"Sources/Post.pl", 1, content, {}, std::nullopt});
     }
     std::string& content() { return list[0].Content; }
 };

@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DataFiles, FreeingEmptiesTheList) {
-    DataFileList list = {{"a.pl", 1, "x", "x", std::nullopt}, {"b.pl", 0, "y", "y", std::nullopt}};
+    DataFileList list = {{"a.pl", 1, "x", {}, std::nullopt}, {"b.pl", 0, "y", {}, std::nullopt}};
     kestrune::FreeDataFiles(list);
     EXPECT_TRUE(list.empty());
 }

@@ -15,8 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kestrune::InstallLog;
 using kestrune::Installer;
+using kestrune::InstallLog;
 using kestrune::RunReport;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -30,9 +30,9 @@ const std::string kSubsInstalled = "sub Subs {\n}\n# reply\n";
 kestrune::TMod ReplyMod() {
     kestrune::TMod mod;
     mod.FileName = "Reply.mod";
-    mod.Steps = {{"Sources/Post.pl", "    print $form;", modcommon::kTagReplace,
-                  "    print $reply_form;"},
-                 {"Sources/Subs.pl", "}", modcommon::kTagAddAfter, "# reply"}};
+    mod.Steps = {
+        {"Sources/Post.pl", "    print $form;", modcommon::kTagReplace, "    print $reply_form;"},
+        {"Sources/Subs.pl", "}", modcommon::kTagAddAfter, "# reply"}};
     return mod;
 }
 
@@ -70,7 +70,7 @@ class InstallerTest : public ::testing::Test {
 };
 
 TEST_F(InstallerTest, InstallReportsStepsChangesAndTheRecordMadeWithTheFiles) {
-    RunReport report = m_installer.Install(ReplyMod(), Inputs());
+    RunReport report = m_installer.Install(ReplyMod(), Inputs(), {false, true, nullptr});
 
     EXPECT_TRUE(report.complete);
     EXPECT_TRUE(report.wrote);
@@ -90,7 +90,8 @@ TEST_F(InstallerTest, InstallReportsStepsChangesAndTheRecordMadeWithTheFiles) {
 }
 
 TEST_F(InstallerTest, DryRunReportsTheSameAndWritesNothing) {
-    RunReport report = m_installer.Install(ReplyMod(), Inputs(), {/*dryRun=*/true, nullptr});
+    RunReport report = m_installer.Install(ReplyMod(), Inputs(),
+                                           {/*dryRun=*/true, /*reportChanges=*/true, nullptr});
 
     EXPECT_TRUE(report.complete);
     EXPECT_FALSE(report.wrote || report.recorded);
@@ -127,8 +128,8 @@ TEST_F(InstallerTest, FileNoLongerTheOneReadIsNeverReplaced) {
              fs::create_symlink(outside, post);
          },
          "the file was replaced by a symbolic link since it was read"},
-        {"made read-only", [](const std::string& post,
-                              const std::string&) { ::chmod(post.c_str(), 0444); },
+        {"made read-only",
+         [](const std::string& post, const std::string&) { ::chmod(post.c_str(), 0444); },
          "the file is read-only"},
         {"changed by hand",
          [](const std::string& post, const std::string&) { WriteFile(post, kPost + "# edit\r\n"); },

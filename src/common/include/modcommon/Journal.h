@@ -9,18 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "modcommon/ContentHash.h"
 #include "modcommon/FileSystem.h"
 
 namespace modcommon {
-
-// A file's content as far as recovery needs to tell it apart: size and ContentHash.
-struct ContentId {
-    uint64_t size = 0;
-    std::string hash;
-    bool operator==(const ContentId&) const = default;
-};
-
-ContentId ContentIdOf(std::string_view bytes);
 
 struct JournalEntry {
     std::string path;    // as the writer named it, inside one of the journal's roots

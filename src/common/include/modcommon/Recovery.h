@@ -24,7 +24,6 @@ struct RecoveryResult {
 // Looks for the journal at `journalPath` and finishes or undoes its commit. Every temporary and
 // backup it names is removed afterwards, and the journal last; so are temporaries left by a
 // killed write of the journal itself.
-RecoveryResult RecoverJournal(const std::string& journalPath,
-                              FileSystem& fs = DefaultFileSystem());
+RecoveryResult RecoverJournal(const std::string& journalPath, FileSystem& fs = DefaultFileSystem());
 
 }  // namespace modcommon

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "modcommon/ContentHash.h"
 #include "modcommon/FileIdentity.h"
 #include "modcommon/FileSystem.h"
 
@@ -22,14 +23,21 @@ namespace modcommon {
 struct PendingWrite {
     PendingWrite() = default;
     PendingWrite(std::string target, std::string content,
-                 std::optional<FileIdentity> readAs = std::nullopt)
-        : path(std::move(target)), bytes(std::move(content)), expected(std::move(readAs)) {}
+                 std::optional<FileIdentity> readAs = std::nullopt,
+                 std::optional<ContentId> heldBefore = std::nullopt)
+        : path(std::move(target)),
+          bytes(std::move(content)),
+          expected(std::move(readAs)),
+          before(std::move(heldBefore)) {}
 
     std::string path;   // target; a symlink is written through, and stays a link
     std::string bytes;  // the whole new content
     // When set, the file must still be the one that was read (see ReplaceRefusal), checked
     // before anything is written and again just before it is replaced.
     std::optional<FileIdentity> expected;
+    // What the file held when it was read, for the journal; when unset (or without
+    // `expected`, which vouches that it is still so) the commit reads the file to find out.
+    std::optional<ContentId> before;
 };
 
 // The one way a file operation of ours fails: the file it concerns and the system's reason.

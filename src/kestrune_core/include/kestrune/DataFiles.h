@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrune/Mod.h"
+#include "modcommon/ContentHash.h"
 #include "modcommon/FileIdentity.h"
 #include "modcommon/FileSystem.h"
 #include "modcommon/SafeWrite.h"
@@ -17,7 +18,7 @@ struct TDataFile {
     std::string FileName;   // relative to the forum folder, spelt as the first step spells it
     uint8_t CrLfStyle = 1;  // 1 CR LF, 0 LF; meaningful only with the line-break check on
     std::string Content;    // with the check on, every line break is CR LF
-    std::string Original;   // the file's bytes as read, for reports and diffs
+    modcommon::ContentId ReadAs;  // what the file held when it was read
     // Taken before reading: the write-back replaces the file only while it is still this one.
     std::optional<modcommon::FileIdentity> Identity;
 };

@@ -27,9 +27,9 @@ namespace kestrune {
 inline constexpr std::string_view kJournalFileName = "install.journal";
 
 struct StepReport {
-    int step = 0;  // 1-based
-    int code = 0;  // 0: applied
-    std::string message;  // the code's message; empty when applied
+    int step = 0;                         // 1-based
+    int code = 0;                         // 0: applied
+    std::string message;                  // the code's message; empty when applied
     std::optional<std::string> fileText;  // see StepResult
 };
 
@@ -44,15 +44,16 @@ struct FileChange {
 struct RunReport {
     std::string log;  // the run log, exactly as the install window shows it
     std::vector<StepReport> steps;
-    bool complete = false;  // every step was applied without error
-    std::vector<FileChange> changes;  // filled for a complete run
+    bool complete = false;            // every step was applied without error
+    std::vector<FileChange> changes;  // filled for a complete run that asked for them
     std::optional<modcommon::WriteFailure> writeFailure;  // nothing was changed, unless its state
-    bool wrote = false;     // the forum files were written
+    bool wrote = false;                                   // the forum files were written
     bool recorded = false;  // install.log was changed with them, in one commit
 };
 
 struct RunOptions {
     bool dryRun = false;              // run every step, report, write nothing
+    bool reportChanges = false;       // fill RunReport::changes (costs a copy of every file)
     RunObserver* observer = nullptr;  // sees the log grow, as the install window does
 };
 
@@ -101,7 +102,8 @@ class Installer {
 };
 
 // The changes a run's buffers make to the files, in buffer order; unchanged files are left out.
-std::vector<FileChange> DataFileChanges(const DataFileList& buffers,
-                                        const std::string& forumFolder, bool linebreakCheck);
+// What each file held is read again: the commit makes sure it is still what was loaded.
+std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,
+                                        bool linebreakCheck);
 
 }  // namespace kestrune

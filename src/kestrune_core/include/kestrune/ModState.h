@@ -80,4 +80,9 @@ bool RecordAgrees(bool recorded, ModState state);
 // installing an installed mod (its lines would go in twice) or uninstalling one that is not.
 bool RunWouldRepeat(ModState state, bool install);
 
+// The same judged on the files, with as little work as the answer needs: the one reading that
+// rules a repeat out (taking the steps out and putting them back) usually settles it, and the
+// whole judgement runs only when it does not. The guard in front of every run uses this.
+bool RunWouldRepeat(const TMod& mod, ForumFiles& files, bool install);
+
 }  // namespace kestrune
