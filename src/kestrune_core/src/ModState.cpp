@@ -218,12 +218,31 @@ bool RunWouldRepeat(ModState state, bool install) {
 }
 
 bool RunWouldRepeat(const TMod& mod, ForumFiles& files, bool install) {
+    const int count = static_cast<int>(mod.Steps.size());
+    if (install) {
+        // Taking the steps out starts with the first step, or with the last when the run's
+        // order fails; when neither comes out of its file the mod can't be installed. Only
+        // that step's file is read, and a mod that is not in yet costs next to nothing.
+        auto comesOut = [&](int step) {
+            const std::string& name = mod.Steps[static_cast<size_t>(step - 1)].FileToEdit;
+            const TDataFile* file = files.Find(name);
+            if (file == nullptr) {
+                return false;
+            }
+            DataFileList one{*file};
+            one.front().FileName = name;
+            return ApplyStepInMemory(mod, step, false, one) == 0;
+        };
+        if (count == 0 || (!comesOut(1) && !comesOut(count))) {
+            return false;
+        }
+    }
     DataFileList current;
     if (files.BuffersFor(mod, current)) {
         return false;  // the run itself reports the file it can't read
     }
     std::vector<int> all;
-    for (int step = 1; step <= static_cast<int>(mod.Steps.size()); ++step) {
+    for (int step = 1; step <= count; ++step) {
         all.push_back(step);
     }
     // Installed needs this reading to hold, and not installed needs it to fail.
@@ -231,6 +250,7 @@ bool RunWouldRepeat(const TMod& mod, ForumFiles& files, bool install) {
     if (install ? !takesOutAndBack : takesOutAndBack) {
         return false;
     }
+    current.clear();
     return RunWouldRepeat(JudgeModState(mod, files).state, install);
 }
 
