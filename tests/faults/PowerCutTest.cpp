@@ -1,10 +1,11 @@
-// The machine stops after any single operation of a run's commit; the next start's recovery
-// must leave the forum and install.log either wholly before or wholly after the run, with no
-// stray temporary, backup or journal.
+// The machine stops, or the process is killed, after any single operation of a run's commit;
+// the next start's recovery must leave the forum and install.log either wholly before or wholly
+// after the run, with no stray temporary, backup or journal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Installation.h"
@@ -115,10 +116,13 @@ class PowerCut {
     testsupport::TempDir m_forum;
 };
 
-class PowerCutTest : public ::testing::TestWithParam<bool> {};
+// A power cut keeps only what was flushed; a killed process leaves everything it wrote.
+enum class Stop { PowerCut, Kill };
+
+class PowerCutTest : public ::testing::TestWithParam<std::tuple<bool, Stop>> {};
 
 TEST_P(PowerCutTest, EveryCutIsRecoveredToAllBeforeOrAllAfter) {
-    const bool install = GetParam();
+    const auto [install, stop] = GetParam();
     const char* before = install ? "before" : "after";
     const char* after = install ? "after" : "before";
     int operations = 0;
@@ -135,7 +139,9 @@ TEST_P(PowerCutTest, EveryCutIsRecoveredToAllBeforeOrAllAfter) {
         PowerCut machine(!install);
         PowerCutFileSystem disk(machine.Folders(), k);
         machine.Run(disk, install);
-        disk.RestoreDurableState();
+        if (stop == Stop::PowerCut) {
+            disk.RestoreDurableState();
+        }
 
         const RecoveryResult::Outcome outcome = machine.Recover();
         const std::string state = machine.State();
@@ -153,12 +159,21 @@ TEST_P(PowerCutTest, EveryCutIsRecoveredToAllBeforeOrAllAfter) {
         // A second start finds nothing left to do.
         EXPECT_EQ(machine.Recover(), RecoveryResult::Outcome::Nothing) << "cut after " << k;
     }
-    // Both ways out were taken somewhere along the commit.
+    // A journal is only durable together with every new content, so after a power cut there is
+    // only ever something to finish; a killed process can leave a journal with half-written
+    // temporaries, which must be undone.
     EXPECT_GT(finished, 0);
-    EXPECT_GT(undone, 0);
+    if (stop == Stop::Kill) {
+        EXPECT_GT(undone, 0);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(InstallAndUninstall, PowerCutTest, ::testing::Values(true, false),
-                         [](const auto& row) { return row.param ? "Install" : "Uninstall"; });
+INSTANTIATE_TEST_SUITE_P(
+    InstallAndUninstall, PowerCutTest,
+    ::testing::Combine(::testing::Bool(), ::testing::Values(Stop::PowerCut, Stop::Kill)),
+    [](const auto& row) {
+        return std::string(std::get<0>(row.param) ? "Install" : "Uninstall") +
+               (std::get<1>(row.param) == Stop::PowerCut ? "PowerCut" : "Kill");
+    });
 
 }  // namespace

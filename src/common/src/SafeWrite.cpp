@@ -50,8 +50,10 @@ std::string ResolveTarget(const std::string& path) {
 
 class Commit {
   public:
-    Commit(const std::vector<PendingWrite>& files, FileSystem& fs, const JournalPlace* journal)
-        : m_slots(files.size()), m_fs(fs), m_place(journal) {
+    // `syncFolders` false leaves the new names to a later flush of the whole file system.
+    Commit(const std::vector<PendingWrite>& files, FileSystem& fs, const JournalPlace* journal,
+           bool syncFolders = true)
+        : m_slots(files.size()), m_fs(fs), m_place(journal), m_syncFolders(syncFolders) {
         for (size_t i = 0; i < files.size(); ++i) {
             m_slots[i].request = &files[i];
         }
@@ -156,7 +158,10 @@ class Commit {
                     m_place->path, "an interrupted run has not been finished or undone yet", {}};
             }
         }
-        auto failure = WriteFileAtomically(m_place->path, FormatJournal(journal), m_fs);
+        // The journal's bytes are flushed now; its name is made durable by the flush of its
+        // file system that comes before the first switch anyway, which saves a flush a run.
+        const std::vector<PendingWrite> text = {{m_place->path, FormatJournal(journal)}};
+        auto failure = Commit(text, m_fs, nullptr, /*syncFolders=*/undo).Run();
         if (failure && !undo) {
             m_fs.Unlink(m_place->path);  // it may have been switched in before the failure
         }
@@ -208,16 +213,22 @@ class Commit {
     }
 
     std::optional<WriteFailure> FlushFileSystems() {
-        std::set<dev_t> flushed;
+        std::vector<std::pair<std::string, const std::string*>> folders;  // folder, file named
         for (const Slot& s : m_slots) {
-            const std::string folder = FolderOf(s.temp);
+            folders.emplace_back(FolderOf(s.temp), &s.request->path);
+        }
+        if (m_place != nullptr) {
+            folders.emplace_back(FolderOf(m_place->path), &m_place->path);
+        }
+        std::set<dev_t> flushed;
+        for (const auto& [folder, named] : folders) {
             struct stat st {};
             if (m_fs.Stat(folder.empty() ? "." : folder, &st) == 0 &&
                 !flushed.insert(st.st_dev).second) {
                 continue;
             }
             if (m_fs.SyncFileSystem(folder) != 0) {
-                return WriteFailure{s.request->path, Reason(errno), {}};
+                return WriteFailure{*named, Reason(errno), {}};
             }
         }
         return std::nullopt;
@@ -301,6 +312,9 @@ class Commit {
     // Each folder once: a mod that edits many files of one folder would otherwise pay for the
     // same flush again and again.
     void SyncTargetFolders() {
+        if (!m_syncFolders) {
+            return;
+        }
         std::set<std::string> folders;
         for (const Slot& s : m_slots) {
             if (!s.target.empty()) {
@@ -315,6 +329,7 @@ class Commit {
     std::vector<Slot> m_slots;
     FileSystem& m_fs;
     const JournalPlace* m_place;
+    bool m_syncFolders;
 };
 
 }  // namespace

@@ -21,7 +21,8 @@ struct RecoveryResult {
     std::string detail;  // Untrusted and Stuck: why, and which files hold what
 };
 
-// Looks for the journal at `journalPath` and finishes or undoes its commit. Every temporary and
+// Looks for the journal at `journalPath` and finishes or undoes its commit. Call it holding the
+// lock that every writer of that journal holds (for Kestrune, ProgramFolderLock). Every temporary and
 // backup it names is removed afterwards, and the journal last; so are temporaries left by a
 // killed write of the journal itself.
 RecoveryResult RecoverJournal(const std::string& journalPath, FileSystem& fs = DefaultFileSystem());
