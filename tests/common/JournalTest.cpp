@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "TestSupport.h"
@@ -28,8 +28,8 @@ Journal Sample(const std::string& root) {
     journal.roots = {root};
     const std::string target = root + "Sources/Post.pl";
     journal.files.push_back({target, target, modcommon::SiblingName(target, "tmp"),
-                             modcommon::SiblingName(target, "bak"),
-                             modcommon::ContentIdOf("old"), modcommon::ContentIdOf("new")});
+                             modcommon::SiblingName(target, "bak"), modcommon::ContentIdOf("old"),
+                             modcommon::ContentIdOf("new")});
     const std::string log = root + "install.log";
     journal.files.push_back({log, log, modcommon::SiblingName(log, "tmp"), "", std::nullopt,
                              modcommon::ContentIdOf("YaBB 2.1\\Polls.mod\r\n")});
@@ -39,7 +39,8 @@ Journal Sample(const std::string& root) {
 TEST(JournalTest, ReadsBackWhatWasWritten) {
     const Journal journal = Sample("/srv/forum with blanks%/");
     std::string whyNot;
-    std::optional<Journal> read = modcommon::ParseJournal(modcommon::FormatJournal(journal), whyNot);
+    std::optional<Journal> read =
+        modcommon::ParseJournal(modcommon::FormatJournal(journal), whyNot);
     ASSERT_TRUE(read) << whyNot;
     EXPECT_EQ(read->title, journal.title);
     EXPECT_EQ(read->roots, journal.roots);
@@ -65,11 +66,13 @@ TEST(JournalTest, UntrustworthyJournalsAreRefused) {
         {"empty", ""},
         {"torn in the middle", good.substr(0, good.size() / 2)},
         {"torn before its last byte", good.substr(0, good.size() - 1)},
-        {"garbage", "\x7f" "ELF\x02\x01\x01 binary junk\n"},
+        {"garbage",
+         "\x7f"
+         "ELF\x02\x01\x01 binary junk\n"},
         {"a byte changed", std::string(good).replace(good.find("Post"), 1, "p")},
         {"a path outside its folder", replaced("/srv/forum/Sources/Post.pl ", "/etc/passwd ")},
-        {"a path climbing out", replaced("/srv/forum/Sources/Post.pl ",
-                                         "/srv/forum/../../etc/passwd ")},
+        {"a path climbing out",
+         replaced("/srv/forum/Sources/Post.pl ", "/srv/forum/../../etc/passwd ")},
         {"the root folder as root", replaced("root /srv/forum/", "root /")},
         {"a temporary not of our naming",
          replaced("/srv/forum/Sources/.Post.pl.tmp-", "/srv/forum/Sources/important.txt.tmp-")},
@@ -93,7 +96,8 @@ TEST(JournalTest, UntrustedJournalIsKeptAsideAndNothingIsTouched) {
     EXPECT_NE(result.detail.find("install.journal.untrusted-1"), std::string::npos)
         << result.detail;
     EXPECT_FALSE(fs::exists(program.file("install.journal")));
-    EXPECT_EQ(ReadFile(program.file("install.journal.untrusted-1")), "kestrune-journal 1\ntitle torn");
+    EXPECT_EQ(ReadFile(program.file("install.journal.untrusted-1")),
+              "kestrune-journal 1\ntitle torn");
     EXPECT_EQ(ReadFile(program.file("forum.pl")), "precious");
     EXPECT_EQ(modcommon::RecoverJournal(program.file("install.journal")).outcome,
               RecoveryResult::Outcome::Nothing);
@@ -126,8 +130,8 @@ TEST(JournalTest, FailedUndoKeepsTheOriginalAndTheNextStartPutsItBack) {
     }
     const std::vector<modcommon::PendingWrite> files = {
         {dir.file("a.pl"), "new a"}, {dir.file("b.pl"), "new b"}, {dir.file("c.pl"), "new c"}};
-    const modcommon::JournalPlace place{dir.file("install.journal"), "installation of X.mod",
-                                        {dir.folder()}};
+    const modcommon::JournalPlace place{
+        dir.file("install.journal"), "installation of X.mod", {dir.folder()}};
     // Renames: 1 the journal into place, 2-4 the three switches, 5 the journal's undo mark,
     // 6 putting a.pl back, 7 putting b.pl back.
     FailingRenames disk({4, 6});

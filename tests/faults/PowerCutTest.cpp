@@ -17,8 +17,8 @@
 
 namespace {
 
-using kestrune::InstallLog;
 using kestrune::Installer;
+using kestrune::InstallLog;
 using modcommon::RecoveryResult;
 using testsupport::PowerCutFileSystem;
 using testsupport::ReadFile;
@@ -168,12 +168,13 @@ TEST_P(PowerCutTest, EveryCutIsRecoveredToAllBeforeOrAllAfter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InstallAndUninstall, PowerCutTest,
-    ::testing::Combine(::testing::Bool(), ::testing::Values(Stop::PowerCut, Stop::Kill)),
-    [](const auto& row) {
-        return std::string(std::get<0>(row.param) ? "Install" : "Uninstall") +
-               (std::get<1>(row.param) == Stop::PowerCut ? "PowerCut" : "Kill");
-    });
+INSTANTIATE_TEST_SUITE_P(InstallAndUninstall, PowerCutTest,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(Stop::PowerCut, Stop::Kill)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param) ? "Install" : "Uninstall") +
+                                    (std::get<1>(row.param) == Stop::PowerCut ? "PowerCut"
+                                                                              : "Kill");
+                         });
 
 }  // namespace

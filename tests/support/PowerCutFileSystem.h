@@ -50,7 +50,7 @@ class PowerCutFileSystem final : public modcommon::FileSystem {
     int m_cutAfter;
     int m_operations = 0;
     int m_nextId = 1;
-    std::map<ino_t, int> m_idOfInode;        // the file each inode holds now
+    std::map<ino_t, int> m_idOfInode;           // the file each inode holds now
     std::map<std::string, int> m_durableNames;  // path -> file
     std::map<int, std::string> m_durableData;   // file -> bytes
 };

@@ -6,10 +6,13 @@
 #include <filesystem>
 
 #include "InstallerTestSupport.h"
+#include "PowerCutFileSystem.h"
 #include "TestSupport.h"
 #include "kestrune/ErrorMessages.h"
+#include "kestrune/Installer.h"
 #include "kestrune/KestruneSettings.h"
 #include "kestrune/RepeatRunQuestion.h"
+#include "modcommon/ModTags.h"
 
 namespace {
 
@@ -557,6 +560,72 @@ TEST_F(InstallerSessionTest, AbandonedConversionRequestsCloseAndNeverSavesTheLog
     EXPECT_TRUE(session.Shutdown());
     EXPECT_EQ(ReadLog(), old);
     EXPECT_TRUE(std::filesystem::exists(m_program.file("kestrune.ini")));
+}
+
+}  // namespace
+
+namespace {
+
+// A run killed in the middle of its commit: the window's next start finishes or undoes it before
+// it reads install.log, and says so in a box that names the mod.
+TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
+    const std::string post = "sub Post {\r\n    old line\r\n}\r\n";
+    const std::string subs = "sub Subs {\r\n}\r\n";
+    auto freshForum = [&] {
+        testsupport::WriteFile(m_forum.file("Sources/Post.pl"), post);
+        testsupport::WriteFile(m_forum.file("Sources/Subs.pl"), subs);
+        std::filesystem::remove(m_program.file("install.log"));
+    };
+    freshForum();
+    kestrune::TMod mod;
+    mod.Steps = {{"Sources/Post.pl", "    old line", modcommon::kTagReplace, "    new line"},
+                 {"Sources/Subs.pl", "sub Subs {", modcommon::kTagAddAfter, "# subs"}};
+    kestrune::RunInputs inputs;
+    inputs.forumFolder = m_forum.folder();
+    inputs.logKey = "yabb 2.1\\Polls.mod";
+
+    struct Case {
+        int stopAfter;  // operations of the commit before the process dies; -1: never
+        const char* outcome;
+        bool installed;
+    };
+    auto commit = [&](int stopAfter) {
+        kestrune::InstallLog log(m_program.folder() + "install.log");
+        testsupport::PowerCutFileSystem dying({}, stopAfter);
+        kestrune::Installer(m_program.folder(), log, dying).Install(mod, inputs);
+        return dying.operations();
+    };
+    const int operations = commit(-1);
+    // Five operations put the journal in place, two more write the first temporary; the last
+    // one removes the journal.
+    for (const Case& c : {Case{7, "was undone", false}, Case{operations - 1, "was completed", true},
+                          Case{-1, "", true}}) {
+        m_session.reset();
+        m_box.shown.clear();
+        freshForum();
+        commit(c.stopAfter);
+        UseForumScript();
+        if (c.stopAfter >= 0) {
+            ASSERT_TRUE(std::filesystem::exists(m_program.file("install.journal")));
+        }
+        InstallerSession& session = Started();
+
+        const std::vector<std::string> texts = m_box.texts();
+        if (c.stopAfter >= 0) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(m_box.shown[0].kind, modcommon::BoxKind::Information);
+            EXPECT_NE(texts[0].find("An interrupted installation of yabb 2.1\\Polls.mod " +
+                                    std::string(c.outcome)),
+                      std::string::npos)
+                << texts[0];
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_program.file("install.journal")));
+        EXPECT_EQ(session.log().Contains("yabb 2.1\\Polls.mod"), c.installed);
+        EXPECT_EQ(testsupport::ReadFile(m_forum.file("Sources/Post.pl")) == post, !c.installed);
+        EXPECT_EQ(testsupport::ReadFile(m_forum.file("Sources/Subs.pl")) == subs, !c.installed);
+    }
 }
 
 }  // namespace
