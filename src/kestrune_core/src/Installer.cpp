@@ -26,12 +26,12 @@ std::string RecoveryText(const RecoveryResult& result) {
             return {};
         case RecoveryResult::Outcome::Finished:
             return "An interrupted " + run +
-                   " was completed: every file it changes holds its new content, and "
-                   "install.log records it.";
+                   " was completed: every file it changes holds its new content, "
+                   "install.log among them.";
         case RecoveryResult::Outcome::Undone:
             return "An interrupted " + run +
-                   " was undone: every file it changes holds its old content again, and "
-                   "install.log is as it was before.";
+                   " was undone: every file it changes holds its old content again, "
+                   "install.log among them.";
         case RecoveryResult::Outcome::Untrusted:
             return "A journal of an interrupted run was found, but " + result.detail;
         case RecoveryResult::Outcome::Stuck:
