@@ -74,9 +74,9 @@ class PowerCut {
         return install ? installer.Install(mod, inputs) : installer.Uninstall(mod, inputs);
     }
 
-    RecoveryResult::Outcome Recover() {
+    RecoveryResult::Outcome Recover(modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) {
         InstallLog log(m_program.folder() + "install.log");
-        return Installer(m_program.folder(), log).Recover().result.outcome;
+        return Installer(m_program.folder(), log, fs).Recover().result.outcome;
     }
 
     std::vector<std::string> Folders() const { return {m_program.path(), m_forum.path()}; }
@@ -166,6 +166,46 @@ TEST_P(PowerCutTest, EveryCutIsRecoveredToAllBeforeOrAllAfter) {
     if (stop == Stop::Kill) {
         EXPECT_GT(undone, 0);
     }
+}
+
+// The recovery itself is killed after each of its operations; the start after that finishes the
+// job all the same.
+TEST(PowerCutRecoveryTest, KilledRecoveryIsPutRightByTheNextStart) {
+    int commitOperations = 0;
+    {
+        PowerCut clean(false);
+        PowerCutFileSystem counter(clean.Folders(), -1);
+        clean.Run(counter, true);
+        commitOperations = counter.operations();
+    }
+    int recoveriesCut = 0;
+    for (int k = 0; k < commitOperations; ++k) {
+        int recoveryOperations = 0;
+        {
+            PowerCut machine(false);
+            PowerCutFileSystem disk(machine.Folders(), k);
+            machine.Run(disk, true);
+            PowerCutFileSystem counter(machine.Folders(), -1);
+            machine.Recover(counter);
+            recoveryOperations = counter.operations();
+        }
+        for (int j = 0; j < recoveryOperations; ++j) {
+            PowerCut machine(false);
+            PowerCutFileSystem disk(machine.Folders(), k);
+            machine.Run(disk, true);
+            PowerCutFileSystem dying(machine.Folders(), j);
+            machine.Recover(dying);
+            ++recoveriesCut;
+
+            machine.Recover();
+            const std::string state = machine.State();
+            EXPECT_TRUE(state == "before" || state == "after")
+                << "commit cut after " << k << ", recovery after " << j << ": " << state;
+            EXPECT_EQ(machine.Strays(), std::vector<std::string>())
+                << "commit cut after " << k << ", recovery after " << j;
+        }
+    }
+    EXPECT_GT(recoveriesCut, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(InstallAndUninstall, PowerCutTest,
