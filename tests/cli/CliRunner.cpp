@@ -14,11 +14,11 @@
 
 namespace clitest {
 
-CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings) {
-    testsupport::TempDir capture;
-    const std::string outPath = capture.file("out");
-    const std::string errPath = capture.file("err");
+namespace {
 
+// Starts kestrune-cli with its standard output and error going to the files named.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath,
+            const std::string& errPath, const RunSettings& settings) {
     std::vector<std::string> argvStrings = {KESTRUNE_CLI_PATH};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -49,6 +49,16 @@ CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settin
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings) {
+    testsupport::TempDir capture;
+    const std::string outPath = capture.file("out");
+    const std::string errPath = capture.file("err");
+    const pid_t child = Spawn(args, outPath, errPath, settings);
     CliResult result;
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
@@ -60,23 +70,7 @@ CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settin
 }
 
 int StartCli(const std::vector<std::string>& args) {
-    std::vector<std::string> argvStrings = {KESTRUNE_CLI_PATH};
-    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argvStrings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = ::fork();
-    if (child == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) {
-            ::_exit(126);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return child;
+    return Spawn(args, "/dev/null", "/dev/null", {});
 }
 
 bool Shell(const std::string& commandLine) {
