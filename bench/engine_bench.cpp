@@ -94,7 +94,7 @@ void BM_Apply1000StepsTo20MB(benchmark::State& state) {
     std::ofstream(forum + "Sources/Post.pl") << "x";
     for (auto _ : state) {
         state.PauseTiming();
-        kestrune::DataFileList list = {{"Sources/Post.pl", 1, original}};
+        kestrune::DataFileList list = {{"Sources/Post.pl", 1, original, {}, std::nullopt}};
         state.ResumeTiming();
         for (int n = 1; n <= 1000; ++n) {
             if (kestrune::ApplyStep(mod, n, true, forum, list) != 0) {

@@ -113,7 +113,7 @@ std::string Expected(const kestrune::TStep& step, bool install) {
 // Applies the step to a one-buffer list holding `text`; checks the codes and the splice.
 int Apply(const kestrune::TMod& mod, bool install, std::string& text) {
     const kestrune::TStep& step = mod.Steps.front();
-    kestrune::DataFileList list{{"f.pl", 1, text}};
+    kestrune::DataFileList list{{"f.pl", 1, text, {}, std::nullopt}};
     const int code = kestrune::ApplyStep(mod, 1, install, g_forumFolder, list);
     const std::string& find = install ? step.SearchText : step.ActionText;
     if (step.SearchText.empty()) {
