@@ -54,7 +54,7 @@ TFormMain::TFormMain(std::string programPath, oxelgui::MainWindowServices servic
       m_dialogs(services.dialogs),
       m_launcher(services.launcher),
       m_registry(services.registry),
-      m_xdg(services.xdg),
+      m_desktopAssociation(services.desktopAssociation),
       m_runOptionDialog(std::move(services.runOptionDialog)),
       m_runNewFromChangesDialog(std::move(services.runNewFromChangesDialog)),
       m_fs(services.fs != nullptr ? *services.fs : modcommon::DefaultFileSystem()) {

@@ -3,7 +3,7 @@
 // one set of commands. The document and its rules live in oxel::Document; the window mirrors
 // it (as its observer) and forwards every edit and command to it.
 //
-//   TFormMain window(programPath, {boxes, dialogs, launcher, registry, xdg}, arguments);
+//   TFormMain window(programPath, {boxes, dialogs, launcher, registry, desktop}, arguments);
 //   window.show();   // settings are read, the first argument opened; written when destroyed
 #pragma once
 
@@ -35,6 +35,7 @@ class QToolBar;
 class QTreeView;
 
 namespace platform {
+class DesktopAssociation;
 class FileDialogService;
 class Launcher;
 class MessageBoxService;
@@ -52,8 +53,8 @@ struct MainWindowServices {
     platform::MessageBoxService& boxes;
     platform::FileDialogService& dialogs;
     platform::Launcher& launcher;
-    platform::RegistryStore& registry;  // the file-type keys of the .mod association
-    XdgAssociation& xdg;                // the same association on the desktop
+    platform::RegistryStore& registry;                 // the file-type keys of the .mod association
+    platform::DesktopAssociation& desktopAssociation;  // the same association on the desktop
     OptionDialogRunner runOptionDialog = ExecOptionDialog;
     NewFromChangesRunner runNewFromChangesDialog = ExecNewFromChangesDialog;
     // Receives every file the window writes (mods and the settings file).
@@ -192,7 +193,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     platform::FileDialogService& m_dialogs;
     platform::Launcher& m_launcher;
     platform::RegistryStore& m_registry;
-    oxelgui::XdgAssociation& m_xdg;
+    platform::DesktopAssociation& m_desktopAssociation;
     oxelgui::OptionDialogRunner m_runOptionDialog;
     oxelgui::NewFromChangesRunner m_runNewFromChangesDialog;
     modcommon::FileSystem& m_fs;

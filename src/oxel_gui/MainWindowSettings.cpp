@@ -92,8 +92,8 @@ void TFormMain::AutoFillInfo() {
 }
 
 void TFormMain::actOptionExecute() {
-    oxelgui::OptionServices services{m_dialogs,  m_box, m_programPath,
-                                     m_registry, m_xdg, m_runOptionDialog};
+    oxelgui::OptionServices services{
+        m_dialogs, m_box, m_programPath, m_registry, m_desktopAssociation, m_runOptionDialog};
     const std::optional<QFont> font =
         oxelgui::RunOptionsAndAssociation(this, m_settings, m_memSearch->font(), services);
     if (font) {

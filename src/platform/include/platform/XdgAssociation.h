@@ -1,7 +1,7 @@
 // The .mod association on a freedesktop.org desktop: a shared-mime-info type for the
 // extension, a desktop entry for Oxel, and Oxel as that type's default application.
 //
-//   oxelgui::XdgAssociation xdg(oxelgui::XdgDirs::FromEnvironment(), oxelgui::RunIfPresent);
+//   platform::XdgAssociation xdg(platform::XdgDirs::FromEnvironment(), platform::RunIfPresent);
 //   if (auto failure = xdg.Register({"*.mod", "YaBB Mod File", "/opt/oxel/oxel", true})) ...
 //   xdg.NotifyAssociationsChanged();
 #pragma once
@@ -12,14 +12,16 @@
 #include <vector>
 
 #include "modcommon/FileSystem.h"
+#include "platform/DesktopAssociation.h"
 
-namespace oxelgui {
+namespace platform {
 
 // Both end in "/".
 struct XdgDirs {
     std::string dataHome;    // $XDG_DATA_HOME, else $HOME/.local/share/
     std::string configHome;  // $XDG_CONFIG_HOME, else $HOME/.config/
 
+    // The user's writable folders as the desktop defines them; a relative value counts as unset.
     static XdgDirs FromEnvironment();
 };
 
@@ -30,15 +32,10 @@ struct XdgIdentity {
     std::string packageFile = "oxel-mod.xml";  // in <data>/mime/packages/
     std::string desktopId = "oxel.desktop";    // in <data>/applications/
     std::string iconName = "oxel";             // <data>/icons/hicolor/<n>x<n>/apps/<name>.png
+    std::string programName = "Oxel";          // the desktop entry's Name
 };
 
-// One file type to register.
-struct XdgFileType {
-    std::string glob;         // "*.mod"
-    std::string description;  // the type's comment, "YaBB Mod File"
-    std::string program;      // full path of the program that opens these files
-    bool withIcon = false;    // install the icon and name it for the type and the program
-};
+using XdgFileType = DesktopFileType;
 
 // Starts a program with arguments and waits for it; failures are not reported.
 using CommandRunner =
@@ -47,7 +44,7 @@ using CommandRunner =
 // Runs the program when it is found on PATH (briefly waiting for it); else does nothing.
 void RunIfPresent(const std::string& program, const std::vector<std::string>& args);
 
-class XdgAssociation {
+class XdgAssociation final : public DesktopAssociation {
   public:
     // iconPng: the picture installed when a type asks for an icon (square, iconSize pixels);
     // empty installs none.
@@ -58,15 +55,15 @@ class XdgAssociation {
     // Writes the mime package, the desktop entry (and icon), and puts Oxel first among the
     // type's default applications in mimeapps.list, keeping every other line. Running it again
     // gives the same files. The failure names the file and the reason; earlier steps stay.
-    std::optional<std::string> Register(const XdgFileType& type);
+    std::optional<std::string> Register(const XdgFileType& type) override;
 
     // Removes the mime package, the desktop entry and the icon, and Oxel from the type's default
     // applications; other lines and other programs' files stay. True when something was there.
-    bool Unregister(std::optional<std::string>* failure = nullptr);
+    bool Unregister(std::optional<std::string>* failure = nullptr) override;
 
     // The desktop's caches of types and applications follow the files: runs
     // update-mime-database and update-desktop-database over the data folder.
-    void NotifyAssociationsChanged();
+    void NotifyAssociationsChanged() override;
 
     // Where the files live, for tests and the documentation.
     std::string PackagePath() const;
@@ -93,4 +90,4 @@ std::string MimeAppsWithDefault(const std::string& text, const std::string& mime
 std::string MimeAppsWithoutDefault(const std::string& text, const std::string& mimeType,
                                    const std::string& desktopId);
 
-}  // namespace oxelgui
+}  // namespace platform
