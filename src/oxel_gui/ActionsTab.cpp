@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ActionTreeModel.h"
 #include "FieldWidgets.h"
 #include "oxel/OxelSettings.h"
 
@@ -34,8 +35,8 @@ QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-ActionsTab::ActionsTab(QAbstractItemModel& model, ActionsTabCommands commands, QWidget* parent)
-    : QWidget(parent), m_treeWidth(oxel::OxelSettings().treeWidth) {
+ActionsTab::ActionsTab(ActionTreeModel& model, ActionsTabCommands commands, QWidget* parent)
+    : QWidget(parent), m_model(model), m_treeWidth(oxel::OxelSettings().treeWidth) {
     setObjectName(QStringLiteral("tsModAction"));
 
     auto* toolBar = new QToolBar(this);
@@ -57,7 +58,7 @@ ActionsTab::ActionsTab(QAbstractItemModel& model, ActionsTabCommands commands, Q
     toolBar->addSeparator();
     toolBar->addWidget(createFilePanel(toolBar, commands.browseFileToEdit));
 
-    createTree(model, commands.deleteAction);
+    createTree(commands.deleteAction);
 
     m_searchEdit = MakeTextField(this, "memSearch", false, false);
     QWidget* searchPanel = createInputPanel("pnlSearch", "pnlSearchString", tr("Search for"),
@@ -121,10 +122,10 @@ QWidget* ActionsTab::createInputPanel(const char* panelName, const char* caption
     return panel;
 }
 
-void ActionsTab::createTree(QAbstractItemModel& model, QAction* deleteAction) {
+void ActionsTab::createTree(QAction* deleteAction) {
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("tvActions"));
-    m_tree->setModel(&model);
+    m_tree->setModel(&m_model);
     m_tree->header()->hide();
     m_tree->setIndentation(kTreeIndent);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -146,6 +147,37 @@ void ActionsTab::createTree(QAbstractItemModel& model, QAction* deleteAction) {
     m_tree->setPalette(palette);
     KeepSelectionVisible(*m_tree);
     m_tree->addAction(deleteAction);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ActionsTab::treeSelectionChanged);
+}
+
+void ActionsTab::treeSelectionChanged() {
+    // Rows that go away mid-change are followed by the document's own choice of selection.
+    if (m_showingSelection || m_model.changing()) {
+        return;
+    }
+    const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
+    emit nodePicked(rows.isEmpty() ? nullptr : m_model.node(rows.front()));
+}
+
+void ActionsTab::showSelected(const oxel::ActionNode* node) {
+    if (m_model.changing()) {
+        return;
+    }
+    const bool showing = m_showingSelection;
+    m_showingSelection = true;
+    const QModelIndex index = m_model.indexOf(node);
+    QItemSelectionModel* selection = m_tree->selectionModel();
+    if (!index.isValid()) {
+        selection->clear();
+    } else {
+        if (selection->currentIndex() != index || !selection->isSelected(index)) {
+            selection->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        m_tree->scrollTo(index);
+    }
+    m_showingSelection = showing;
 }
 
 void ActionsTab::showAction(const QString& search, const QString& action,

@@ -1,13 +1,13 @@
 // The "Mod Action" tab: the action tree beside the fields of the selected node (the file to
 // edit, or the text to search for and the text that acts on it), and the add and delete
-// buttons. The window wires the tree to the document; the tab shows a node's texts, enables
-// the fields that fit it, and gives the tree the width it was saved with.
+// buttons. The tab reports the node the user picks and shows the one the document selected,
+// shows a node's texts, enables the fields that fit it, and gives the tree the width it was
+// saved with; the window wires it to the document.
 #pragma once
 
 #include <QWidget>
 #include <optional>
 
-class QAbstractItemModel;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -15,7 +15,12 @@ class QPlainTextEdit;
 class QSplitter;
 class QTreeView;
 
+namespace oxel {
+class ActionNode;
+}
+
 namespace oxelgui {
+class ActionTreeModel;
 
 // The commands the tab's buttons trigger; the window owns them.
 struct ActionsTabCommands {
@@ -28,13 +33,16 @@ class ActionsTab final : public QWidget {
     Q_OBJECT
 
   public:
-    ActionsTab(QAbstractItemModel& model, ActionsTabCommands commands, QWidget* parent = nullptr);
+    ActionsTab(ActionTreeModel& model, ActionsTabCommands commands, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(ActionsTab)
 
     QTreeView* tree() const { return m_tree; }
     QLineEdit* fileToEditEdit() const { return m_fileToEditEdit; }
     QPlainTextEdit* searchEdit() const { return m_searchEdit; }
     QPlainTextEdit* actionEdit() const { return m_actionEdit; }
+
+    // Selects and scrolls to the node's row (none: no row) without reporting it as picked.
+    void showSelected(const oxel::ActionNode* node);
 
     // An action node: its two texts, and the caption that names what its kind does.
     void showAction(const QString& search, const QString& action, const QString& actionCaption);
@@ -50,6 +58,10 @@ class ActionsTab final : public QWidget {
     // The width the user left the tree at; nothing while the tab was never shown.
     std::optional<int> treeWidth() const;
 
+  signals:
+    // The user picked a row; nullptr when a Ctrl-click took the selection away.
+    void nodePicked(oxel::ActionNode* node);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,7 +69,11 @@ class ActionsTab final : public QWidget {
     QWidget* createFilePanel(QWidget* parent, QAction* browse);
     QWidget* createInputPanel(const char* panelName, const char* captionName,
                               const QString& caption, QPlainTextEdit* field, QLabel*& label);
-    void createTree(QAbstractItemModel& model, QAction* deleteAction);
+    void createTree(QAction* deleteAction);
+    void treeSelectionChanged();
+
+    ActionTreeModel& m_model;
+    bool m_showingSelection = false;
 
     QTreeView* m_tree = nullptr;
     QSplitter* m_splitter = nullptr;

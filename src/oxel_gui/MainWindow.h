@@ -142,7 +142,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     // Editing (MainWindowEditing.cpp).
     void AddAction(int kind);
     void actDeleteActionExecute();
-    void tvActionsSelectionChanged();
+    void tvActionsSelectionChanged(oxel::ActionNode* node);
     void tvActionsChange();
     void syncTreeSelection();
     void SetInputFieldEnabled();
@@ -202,7 +202,6 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     std::string m_openFileName;    // the open dialog's file name: what CheckModifiedAndOpen opens
     QString m_openDialogDir;       // where the open dialog starts (the browse command sets it)
     bool m_fillingFields = false;  // the program fills the fields: their handlers stay detached
-    bool m_syncingTree = false;    // the program moves the tree's selection
     // Every text is being re-encoded: the fields keep their characters (one may hold a
     // character just typed that the document doesn't have yet), so none is refilled.
     bool m_reencoding = false;

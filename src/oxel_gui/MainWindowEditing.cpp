@@ -1,7 +1,6 @@
 // Editing on the "Mod Action" tab: adding, deleting and re-kinding nodes, the selection and
 // the three input fields, the editing-file view; and the property fields' changes.
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,20 +133,14 @@ void TFormMain::SetInputFieldEnabled() {
     updateActions();
 }
 
-void TFormMain::tvActionsSelectionChanged() {
-    if (m_syncingTree || m_model->changing()) {
-        return;
-    }
-    const QModelIndexList rows = m_actionsTab->tree()->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
-        // The tree always has its node selected (a Ctrl-click cannot take it away), and rows
-        // that go away are followed by the document's own choice of selection.
+void TFormMain::tvActionsSelectionChanged(oxel::ActionNode* node) {
+    if (node == nullptr) {
+        // The tree always has its node selected: a Ctrl-click cannot take it away.
         if (m_doc.Selected() != nullptr) {
             syncTreeSelection();
         }
         return;
     }
-    oxel::ActionNode* node = m_model->node(rows.front());
     if (node == m_doc.Selected()) {
         return;
     }
@@ -156,21 +149,7 @@ void TFormMain::tvActionsSelectionChanged() {
 }
 
 void TFormMain::syncTreeSelection() {
-    if (m_model->changing()) {
-        return;
-    }
-    FlagScope syncing(m_syncingTree);
-    const QModelIndex index = m_model->indexOf(m_doc.Selected());
-    QItemSelectionModel* selection = m_actionsTab->tree()->selectionModel();
-    if (!index.isValid()) {
-        selection->clear();
-        return;
-    }
-    if (selection->currentIndex() != index || !selection->isSelected(index)) {
-        selection->setCurrentIndex(index,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    m_actionsTab->tree()->scrollTo(index);
+    m_actionsTab->showSelected(m_doc.Selected());
 }
 
 void TFormMain::tvActionsChange() {

@@ -33,7 +33,7 @@ void TFormMain::createTabs() {
 
     QTreeView* tree = m_actionsTab->tree();
     connect(tree, &QWidget::customContextMenuRequested, this, &TFormMain::showTreeMenu);
-    connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_actionsTab, &oxelgui::ActionsTab::nodePicked, this,
             &TFormMain::tvActionsSelectionChanged);
     // A move keeps the moved node selected in the document; the view follows it.
     connect(m_model.get(), &QAbstractItemModel::rowsMoved, this, &TFormMain::syncTreeSelection);

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QStandardItemModel>
 
+#include "ActionTreeModel.h"
 #include "ActionsTab.h"
 #include "GuiTestApp.h"
 #include "ModPropertyTab.h"
@@ -62,7 +62,8 @@ class ActionsTabTest : public ::testing::Test {
   protected:
     void SetUp() override { testsupport::EnsureApplication(); }
 
-    QStandardItemModel m_model;
+    oxel::Document m_doc;
+    oxelgui::ActionTreeModel m_model{m_doc};
     QAction m_add{QStringLiteral("Add")};
     QAction m_delete{QStringLiteral("Delete")};
     QAction m_browse{QStringLiteral("Browse")};
