@@ -171,14 +171,14 @@ void TFormMain::createMenus() {
     m_fileMenu->addAction(m_actExit);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &TFormMain::mmiFileClick);
 
-    QMenu* mmiAction = menuBar()->addMenu(tr("&Action"));
-    mmiAction->setObjectName(QStringLiteral("mmiAction"));
-    mmiAction->addAction(m_actAddEditFile);
-    mmiAction->addAction(m_actAddReplace);
-    mmiAction->addAction(m_actAddBefore);
-    mmiAction->addAction(m_actAddAfter);
-    mmiAction->addSeparator();
-    mmiAction->addAction(m_actDeleteAction);
+    QMenu* actionMenu = menuBar()->addMenu(tr("&Action"));
+    actionMenu->setObjectName(QStringLiteral("mmiAction"));
+    actionMenu->addAction(m_actAddEditFile);
+    actionMenu->addAction(m_actAddReplace);
+    actionMenu->addAction(m_actAddBefore);
+    actionMenu->addAction(m_actAddAfter);
+    actionMenu->addSeparator();
+    actionMenu->addAction(m_actDeleteAction);
 
     m_toolMenu = menuBar()->addMenu(tr("&Tool"));
     m_toolMenu->setObjectName(QStringLiteral("mmiTool"));
