@@ -104,8 +104,12 @@ platform::XdgAssociation DesktopModAssociation() {
     if (file.open(QIODevice::ReadOnly)) {
         icon = file.readAll().toStdString();
     }
-    return platform::XdgAssociation(platform::XdgDirs::FromEnvironment(), platform::RunIfPresent,
-                                    std::move(icon), kOxelIconSize);
+    return platform::XdgAssociation(OxelDesktopIdentity(), platform::XdgDirs::FromEnvironment(),
+                                    platform::RunIfPresent, std::move(icon), kOxelIconSize);
+}
+
+platform::XdgIdentity OxelDesktopIdentity() {
+    return {"text/x-yabb-mod", "oxel-mod.xml", "oxel.desktop", "oxel", "Oxel"};
 }
 
 }  // namespace oxelgui

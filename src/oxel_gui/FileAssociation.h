@@ -47,4 +47,7 @@ std::optional<std::string> ChangeModAssociation(bool on, const std::string& prog
 // Oxel's icon from the resources.
 platform::XdgAssociation DesktopModAssociation();
 
+// The names Oxel owns on the desktop for its .mod type.
+platform::XdgIdentity OxelDesktopIdentity();
+
 }  // namespace oxelgui

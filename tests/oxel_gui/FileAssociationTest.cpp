@@ -32,7 +32,7 @@ class FileAssociationTest : public ::testing::Test {
     FileAssociationTest()
         : m_registry(m_dir.folder() + "registry/"),
           m_xdg(
-              {m_dir.folder() + "data", m_dir.folder() + "config"},
+              oxelgui::OxelDesktopIdentity(), {m_dir.folder() + "data", m_dir.folder() + "config"},
               [this](const std::string& program, const std::vector<std::string>& args) {
                   m_runs.push_back({program, args});
               },
@@ -224,8 +224,9 @@ TEST_F(FileAssociationTest, APathNoDesktopEntryCanHoldIsRefusedAfterTheRegistry)
 TEST_F(FileAssociationTest, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
     WriteFile(Config("mimeapps.list"), "[Default Applications]\ntext/html=firefox.desktop;\n");
     testsupport::FaultyFileSystem faulty(testsupport::FsCall::Rename, 1, EIO, "mimeapps");
-    XdgAssociation xdg({m_dir.folder() + "data", m_dir.folder() + "config"}, nullptr, kIconPng, 64,
-                       {}, faulty);
+    XdgAssociation xdg(oxelgui::OxelDesktopIdentity(),
+                       {m_dir.folder() + "data", m_dir.folder() + "config"}, nullptr, kIconPng, 64,
+                       faulty);
 
     const auto failure = oxelgui::RegisterFileType(".mod", "modfile", "YaBB Mod File", kProgram, "",
                                                    m_registry, xdg);
@@ -244,7 +245,7 @@ TEST(FileAssociationRegistryFailure, ARefusedRegistryWriteIsReported) {
     platform::RegistryStore registry(dir.file("blocker") + "/");
     std::vector<std::string> runs;
     XdgAssociation xdg(
-        {dir.folder() + "data", dir.folder() + "config"},
+        oxelgui::OxelDesktopIdentity(), {dir.folder() + "data", dir.folder() + "config"},
         [&runs](const std::string& p, const std::vector<std::string>&) { runs.push_back(p); });
 
     const auto failure = oxelgui::ChangeModAssociation(true, kProgram, registry, xdg);
@@ -262,7 +263,8 @@ TEST(FileAssociationDesktop, TheDesktopToolsAcceptWhatIsRegistered) {
     }
     testsupport::TempDir dir;
     platform::RegistryStore registry(dir.folder() + "registry/");
-    XdgAssociation xdg({dir.folder() + "data", dir.folder() + "config"}, platform::RunIfPresent,
+    XdgAssociation xdg(oxelgui::OxelDesktopIdentity(),
+                       {dir.folder() + "data", dir.folder() + "config"}, platform::RunIfPresent,
                        kIconPng, 64);
 
     ASSERT_EQ(oxelgui::ChangeModAssociation(true, kProgram, registry, xdg), std::nullopt);

@@ -232,7 +232,8 @@ class PreferenceCommandTest : public OptionDialogTest {
   protected:
     PreferenceCommandTest()
         : m_registry(m_dir.folder() + "registry/"),
-          m_desktop({m_dir.folder() + "data", m_dir.folder() + "config"},
+          m_desktop(oxelgui::OxelDesktopIdentity(),
+                    {m_dir.folder() + "data", m_dir.folder() + "config"},
                     [this](const std::string& program, const std::vector<std::string>&) {
                         m_runs.push_back(program);
                     }) {}

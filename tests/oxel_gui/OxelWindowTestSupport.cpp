@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "FileAssociation.h"
 #include "GuiTestApp.h"
 
 namespace oxelgui::test {
@@ -82,6 +83,7 @@ OxelWindowTest::OxelWindowTest() {
     std::filesystem::create_directories(m_dir.path() / "ModEditor");
     m_registry = std::make_unique<platform::RegistryStore>(m_dir.folder() + "registry/");
     m_desktop = std::make_unique<platform::XdgAssociation>(
+        oxelgui::OxelDesktopIdentity(),
         platform::XdgDirs{m_dir.folder() + "xdg-data/", m_dir.folder() + "xdg-config/"},
         [](const std::string&, const std::vector<std::string>&) {});
 }

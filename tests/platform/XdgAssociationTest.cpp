@@ -10,6 +10,9 @@
 
 namespace {
 
+const platform::XdgIdentity kIdentity{"text/x-yabb-mod", "oxel-mod.xml", "oxel.desktop", "oxel",
+                                      "Oxel"};
+
 struct ExecCase {
     const char* name;
     std::string program;
@@ -20,7 +23,7 @@ class DesktopExecTest : public ::testing::TestWithParam<ExecCase> {};
 
 TEST_P(DesktopExecTest, QuotesTheProgramAsOneArgument) {
     const std::string text =
-        platform::DesktopEntryText({}, {"*.mod", "", GetParam().program}, false);
+        platform::DesktopEntryText(kIdentity, {"*.mod", "", GetParam().program}, false);
     EXPECT_NE(text.find("\n" + GetParam().execLine + "\n"), std::string::npos) << text;
 }
 

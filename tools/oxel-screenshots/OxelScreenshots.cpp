@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     platform::QtLauncher launcher([](const QString&, const QStringList&) { return true; },
                                   [](const QUrl&) { return true; });
     platform::RegistryStore registry(temp.path().toStdString() + "/registry/");
-    platform::XdgAssociation desktop(platform::XdgDirs{temp.path().toStdString() + "/data/",
+    platform::XdgAssociation desktop(oxelgui::OxelDesktopIdentity(),
+                                     platform::XdgDirs{temp.path().toStdString() + "/data/",
                                                        temp.path().toStdString() + "/config/"},
                                      [](const std::string&, const std::vector<std::string>&) {});
 

@@ -355,8 +355,8 @@ std::string MimeAppsWithoutDefault(const std::string& text, const std::string& m
     return JoinLines(lines);
 }
 
-XdgAssociation::XdgAssociation(XdgDirs dirs, CommandRunner runner, std::string iconPng,
-                               int iconSize, XdgIdentity identity, modcommon::FileSystem& fs)
+XdgAssociation::XdgAssociation(XdgIdentity identity, XdgDirs dirs, CommandRunner runner,
+                               std::string iconPng, int iconSize, modcommon::FileSystem& fs)
     : m_dirs{WithSlash(std::move(dirs.dataHome)), WithSlash(std::move(dirs.configHome))},
       m_runner(std::move(runner)),
       m_iconPng(std::move(iconPng)),

@@ -1,7 +1,9 @@
-// The .mod association on a freedesktop.org desktop: a shared-mime-info type for the
-// extension, a desktop entry for Oxel, and Oxel as that type's default application.
+// A file-type association on a freedesktop.org desktop: a shared-mime-info type for the
+// extension, a desktop entry for the program, and the program as that type's default
+// application.
 //
-//   platform::XdgAssociation xdg(platform::XdgDirs::FromEnvironment(), platform::RunIfPresent);
+//   platform::XdgAssociation xdg(identity, platform::XdgDirs::FromEnvironment(),
+//                                platform::RunIfPresent);
 //   if (auto failure = xdg.Register({"*.mod", "YaBB Mod File", "/opt/oxel/oxel", true})) ...
 //   xdg.NotifyAssociationsChanged();
 #pragma once
@@ -25,14 +27,14 @@ struct XdgDirs {
     static XdgDirs FromEnvironment();
 };
 
-// The names Oxel owns on the desktop; registering writes only these and unregistering removes
-// only these.
+// The names the program owns on the desktop; registering writes only these and unregistering
+// removes only these.
 struct XdgIdentity {
-    std::string mimeType = "text/x-yabb-mod";
-    std::string packageFile = "oxel-mod.xml";  // in <data>/mime/packages/
-    std::string desktopId = "oxel.desktop";    // in <data>/applications/
-    std::string iconName = "oxel";             // <data>/icons/hicolor/<n>x<n>/apps/<name>.png
-    std::string programName = "Oxel";          // the desktop entry's Name
+    std::string mimeType;     // "text/x-yabb-mod"
+    std::string packageFile;  // in <data>/mime/packages/
+    std::string desktopId;    // in <data>/applications/
+    std::string iconName;     // <data>/icons/hicolor/<n>x<n>/apps/<name>.png
+    std::string programName;  // the desktop entry's Name
 };
 
 using XdgFileType = DesktopFileType;
@@ -48,17 +50,18 @@ class XdgAssociation final : public DesktopAssociation {
   public:
     // iconPng: the picture installed when a type asks for an icon (square, iconSize pixels);
     // empty installs none.
-    XdgAssociation(XdgDirs dirs, CommandRunner runner, std::string iconPng = {}, int iconSize = 0,
-                   XdgIdentity identity = {},
+    XdgAssociation(XdgIdentity identity, XdgDirs dirs, CommandRunner runner,
+                   std::string iconPng = {}, int iconSize = 0,
                    modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 
-    // Writes the mime package, the desktop entry (and icon), and puts Oxel first among the
+    // Writes the mime package, the desktop entry (and icon), and puts the program first among the
     // type's default applications in mimeapps.list, keeping every other line. Running it again
     // gives the same files. The failure names the file and the reason; earlier steps stay.
     std::optional<std::string> Register(const XdgFileType& type) override;
 
-    // Removes the mime package, the desktop entry and the icon, and Oxel from the type's default
-    // applications; other lines and other programs' files stay. True when something was there.
+    // Removes the mime package, the desktop entry and the icon, and the program from the type's
+    // default applications; other lines and other programs' files stay. True when something was
+    // there.
     bool Unregister(std::optional<std::string>* failure = nullptr) override;
 
     // The desktop's caches of types and applications follow the files: runs
