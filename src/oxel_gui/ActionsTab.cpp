@@ -84,6 +84,10 @@ ActionsTab::ActionsTab(ActionTreeModel& model, ActionsTabCommands commands, QWid
     m_splitter->setSizes({m_treeWidth, kTabWidth - m_treeWidth});
     m_splitter->installEventFilter(this);
 
+    connect(m_fileToEditEdit, &QLineEdit::textChanged, this, &ActionsTab::fieldsEdited);
+    connect(m_searchEdit, &QPlainTextEdit::textChanged, this, &ActionsTab::fieldsEdited);
+    connect(m_actionEdit, &QPlainTextEdit::textChanged, this, &ActionsTab::fieldsEdited);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -61,6 +61,8 @@ class ActionsTab final : public QWidget {
   signals:
     // The user picked a row; nullptr when a Ctrl-click took the selection away.
     void nodePicked(oxel::ActionNode* node);
+    // The file to edit, the search text or the action text changed, typed or set.
+    void fieldsEdited();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

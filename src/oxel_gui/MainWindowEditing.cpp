@@ -46,12 +46,7 @@ std::optional<std::string> TFormMain::toBytes(const QString& text) const {
 void TFormMain::connectFields() {
     connect(m_propertyTab, &oxelgui::ModPropertyTab::edited, this, &TFormMain::ModPropertyChange);
 
-    connect(m_actionsTab->fileToEditEdit(), &QLineEdit::textChanged, this,
-            &TFormMain::SaveRightNow);
-    connect(m_actionsTab->searchEdit(), &QPlainTextEdit::textChanged, this,
-            &TFormMain::SaveRightNow);
-    connect(m_actionsTab->actionEdit(), &QPlainTextEdit::textChanged, this,
-            &TFormMain::SaveRightNow);
+    connect(m_actionsTab, &oxelgui::ActionsTab::fieldsEdited, this, &TFormMain::SaveRightNow);
 
     // The six text fields share one context menu and take dropped files as the window does.
     for (QWidget* field : std::initializer_list<QWidget*>{
