@@ -58,19 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PropertyCase{"Homepage", Property::Homepage, "edtHomepage"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-class ActionsTabTest : public ::testing::Test {
-  protected:
-    void SetUp() override { testsupport::EnsureApplication(); }
-
-    oxel::Document m_doc;
-    oxelgui::ActionTreeModel m_model{m_doc};
-    QAction m_add{QStringLiteral("Add")};
-    QAction m_delete{QStringLiteral("Delete")};
-    QAction m_browse{QStringLiteral("Browse")};
-};
-
-TEST_F(ActionsTabTest, TheTreeTakesItsWidthWhenFirstShownAndReportsItOnlyThen) {
-    oxelgui::ActionsTab tab(m_model, {&m_add, &m_delete, &m_browse});
+TEST(ActionsTabTest, TheTreeTakesItsWidthWhenFirstShownAndReportsItOnlyThen) {
+    testsupport::EnsureApplication();
+    oxel::Document doc;
+    oxelgui::ActionTreeModel model(doc);
+    QAction add(QStringLiteral("Add"));
+    QAction remove(QStringLiteral("Delete"));
+    QAction browse(QStringLiteral("Browse"));
+    oxelgui::ActionsTab tab(model, {&add, &remove, &browse});
     tab.resize(621, 400);
     tab.setTreeWidth(150);
     // Never shown: no width the user could have chosen.
