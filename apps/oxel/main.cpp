@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     platform::QtFileDialogService dialogs;
     platform::QtLauncher launcher;
     platform::RegistryStore registry(platform::RegistryStore::DefaultFolder());
-    oxelgui::XdgAssociation xdg = oxelgui::DesktopModAssociation();
+    platform::XdgAssociation desktop = oxelgui::DesktopModAssociation();
 
     // The settings file lies beside the program, whatever the working folder.
     const std::string programPath =
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 
-    TFormMain window(programPath, {boxes, dialogs, launcher, registry, xdg}, arguments);
+    TFormMain window(programPath, {boxes, dialogs, launcher, registry, desktop}, arguments);
     window.show();
     return QApplication::exec();
 }

@@ -29,7 +29,7 @@ std::optional<std::string> DeleteKey(platform::RegistryStore& registry, const st
 std::optional<std::string> RegisterFileType(
     const std::string& extension, const std::string& fileType, const std::string& description,
     const std::string& programCommand, const std::string& icon, platform::RegistryStore& registry,
-    XdgAssociation& xdg) {
+    platform::DesktopAssociation& desktop) {
     std::string bare;
     for (const char c : extension) {
         if (c != '.') {
@@ -57,16 +57,16 @@ std::optional<std::string> RegisterFileType(
             SetValue(registry, type + "\\shell\\open\\command", programCommand + " \"%1\"")) {
         return failure;
     }
-    if (auto failure = xdg.Register({"*" + ext, description, programCommand, !icon.empty()})) {
+    if (auto failure = desktop.Register({"*" + ext, description, programCommand, !icon.empty()})) {
         return failure;
     }
-    xdg.NotifyAssociationsChanged();
+    desktop.NotifyAssociationsChanged();
     return std::nullopt;
 }
 
 std::optional<std::string> UnregisterFileType(const std::string& extension,
                                               platform::RegistryStore& registry,
-                                              XdgAssociation& xdg) {
+                                              platform::DesktopAssociation& desktop) {
     if (registry.keyExists(extension)) {
         const std::optional<std::string> type = registry.defaultValue(extension);
         if (auto failure = DeleteKey(registry, extension)) {
@@ -82,29 +82,34 @@ std::optional<std::string> UnregisterFileType(const std::string& extension,
     }
     // The desktop reads its caches, not the files, so it must hear of a removal too.
     std::optional<std::string> failure;
-    if (xdg.Unregister(&failure)) {
-        xdg.NotifyAssociationsChanged();
+    if (desktop.Unregister(&failure)) {
+        desktop.NotifyAssociationsChanged();
     }
     return failure;
 }
 
 std::optional<std::string> ChangeModAssociation(bool on, const std::string& programPath,
                                                 platform::RegistryStore& registry,
-                                                XdgAssociation& xdg) {
-    if (auto failure = UnregisterFileType(kModExtension, registry, xdg); failure || !on) {
+                                                platform::DesktopAssociation& desktop) {
+    if (auto failure = UnregisterFileType(kModExtension, registry, desktop); failure || !on) {
         return failure;
     }
     return RegisterFileType(kModExtension, kModFileType, kModFileDescription, programPath,
-                            programPath + ",0", registry, xdg);
+                            programPath + ",0", registry, desktop);
 }
 
-XdgAssociation DesktopModAssociation() {
+platform::XdgAssociation DesktopModAssociation() {
     std::string icon;
     QFile file(QStringLiteral(":/OXEL_ICON"));
     if (file.open(QIODevice::ReadOnly)) {
         icon = file.readAll().toStdString();
     }
-    return XdgAssociation(XdgDirs::FromEnvironment(), RunIfPresent, std::move(icon), kOxelIconSize);
+    return platform::XdgAssociation(OxelDesktopIdentity(), platform::XdgDirs::FromEnvironment(),
+                                    platform::RunIfPresent, std::move(icon), kOxelIconSize);
+}
+
+platform::XdgIdentity OxelDesktopIdentity() {
+    return {"text/x-yabb-mod", "oxel-mod.xml", "oxel.desktop", "oxel", "Oxel"};
 }
 
 }  // namespace oxelgui

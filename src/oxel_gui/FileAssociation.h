@@ -1,17 +1,18 @@
 // Registering and removing Oxel as the handler of a file type: the four file-type keys in the
 // registry store, and the same association on the desktop.
 //
-//   oxelgui::UnregisterFileType(".mod", registry, xdg);
+//   oxelgui::UnregisterFileType(".mod", registry, desktop);
 //   if (auto failure = oxelgui::RegisterFileType(".mod", "modfile", "YaBB Mod File",
-//                                                program, program + ",0", registry, xdg))
+//                                                program, program + ",0", registry, desktop))
 //       report(*failure);
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "FileAssociationXdg.h"
+#include "platform/DesktopAssociation.h"
 #include "platform/RegistryStore.h"
+#include "platform/XdgAssociation.h"
 
 namespace oxelgui {
 
@@ -24,28 +25,29 @@ inline constexpr const char* kModFileDescription = "YaBB Mod File";
 // "\shell\open\command". An empty fileType becomes "<ext>_auto_file". Nothing at all happens
 // when the extension or the command is empty. The desktop gets the same type, then is told
 // that associations changed. Returns the first failure; the steps before it stay done.
-std::optional<std::string> RegisterFileType(const std::string& extension,
-                                            const std::string& fileType,
-                                            const std::string& description,
-                                            const std::string& programCommand,
-                                            const std::string& icon,
-                                            platform::RegistryStore& registry, XdgAssociation& xdg);
+std::optional<std::string> RegisterFileType(
+    const std::string& extension, const std::string& fileType, const std::string& description,
+    const std::string& programCommand, const std::string& icon, platform::RegistryStore& registry,
+    platform::DesktopAssociation& desktop);
 
 // Deletes the extension's key (named with its dot) and the file-type key it names, with its
 // subkeys; nothing when the extension has no key. Oxel's desktop files go too, and the desktop
 // is told when any were there. Returns the first failure.
 std::optional<std::string> UnregisterFileType(const std::string& extension,
                                               platform::RegistryStore& registry,
-                                              XdgAssociation& xdg);
+                                              platform::DesktopAssociation& desktop);
 
 // The association switched on (the old one removed first, then Oxel's registered for .mod with
 // the program's own icon) or off.
 std::optional<std::string> ChangeModAssociation(bool on, const std::string& programPath,
                                                 platform::RegistryStore& registry,
-                                                XdgAssociation& xdg);
+                                                platform::DesktopAssociation& desktop);
 
 // The association on this desktop: the environment's folders, the real command runner and
 // Oxel's icon from the resources.
-XdgAssociation DesktopModAssociation();
+platform::XdgAssociation DesktopModAssociation();
+
+// The names Oxel owns on the desktop for its .mod type.
+platform::XdgIdentity OxelDesktopIdentity();
 
 }  // namespace oxelgui

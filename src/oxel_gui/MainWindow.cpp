@@ -8,14 +8,16 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTreeView>
 #include <QUrl>
 
 #include "ActionTreeModel.h"
+#include "ActionsTab.h"
 #include "CheckTab.h"
 #include "FieldText.h"
+#include "ModPropertyTab.h"
+#include "TextViewTab.h"
 #include "oxel/Paths.h"
 #include "platform/MessageBoxService.h"
 
@@ -54,7 +56,7 @@ TFormMain::TFormMain(std::string programPath, oxelgui::MainWindowServices servic
       m_dialogs(services.dialogs),
       m_launcher(services.launcher),
       m_registry(services.registry),
-      m_xdg(services.xdg),
+      m_desktopAssociation(services.desktopAssociation),
       m_runOptionDialog(std::move(services.runOptionDialog)),
       m_runNewFromChangesDialog(std::move(services.runNewFromChangesDialog)),
       m_fs(services.fs != nullptr ? *services.fs : modcommon::DefaultFileSystem()) {
@@ -100,8 +102,8 @@ TFormMain::~TFormMain() {
 
 bool TFormMain::event(QEvent* event) {
     // The main window would show hints as a status bar message, which hides the step panel.
-    if (event->type() == QEvent::StatusTip && m_hintPanel != nullptr) {
-        m_hintPanel->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    if (event->type() == QEvent::StatusTip && m_hintLabel != nullptr) {
+        m_hintLabel->setText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
@@ -160,20 +162,13 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        case QEvent::Show:
-            // The tab is laid out only when first shown: only then does a width hold.
-            if (watched == m_splitter && !m_treeLaidOut) {
-                m_treeLaidOut = true;
-                applyTreeWidth();
-            }
-            break;
         case QEvent::MouseButtonRelease:
-            if (watched == m_tvActions->viewport()) {
+            if (watched == m_actionsTab->tree()->viewport()) {
                 UpdateStepStatus();
             }
             break;
         case QEvent::KeyRelease:
-            if (watched == m_tvActions) {
+            if (watched == m_actionsTab->tree()) {
                 UpdateStepStatus();
             }
             break;
@@ -188,19 +183,12 @@ void TFormMain::PropertyChanged(oxel::Property property) {
         return;
     }
     const std::string& value = m_doc.Value(property);
-    QWidget* field = propertyField(property);
+    if (toBytes(m_propertyTab->text(property)) == value) {
+        return;
+    }
     const bool filling = m_fillingFields;
     m_fillingFields = true;
-    if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        if (toBytes(line->text()) != value) {
-            line->setText(toField(value));
-            line->setCursorPosition(0);
-        }
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
-        if (toBytes(oxelgui::RawText(*plain)) != value) {
-            plain->setPlainText(toField(value));
-        }
-    }
+    m_propertyTab->setText(property, toField(value));
     m_fillingFields = filling;
 }
 
@@ -219,10 +207,8 @@ void TFormMain::SelectionChanged() {
 void TFormMain::Cleared() {
     const bool filling = m_fillingFields;
     m_fillingFields = true;
-    m_memFileToEdit->clear();
-    m_memSearch->clear();
-    m_memAndAction->clear();
-    m_memPreview->clear();
-    m_memEditingFile->clear();
+    m_actionsTab->clearFields();
+    m_previewTab->view()->clear();
+    m_editingFileTab->view()->clear();
     m_fillingFields = filling;
 }

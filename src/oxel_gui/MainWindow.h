@@ -1,9 +1,10 @@
-// Oxel's main window: the mod's properties, its action tree with the three input fields, the
-// preview, the forum file being patched and the About tab, with the menus, toolbars and the
-// one set of commands. The document and its rules live in oxel::Document; the window mirrors
-// it (as its observer) and forwards every edit and command to it.
+// Oxel's main window: the menus, the toolbar, the status bar and the one set of commands,
+// over six tabs that each hold their own widgets (the mod's properties, its action tree with
+// the input fields, the preview, the forum file being patched, the check and About). The
+// document and its rules live in oxel::Document; the window mirrors it (as its observer),
+// forwards every edit and command to it, and wires the tabs to it.
 //
-//   TFormMain window(programPath, {boxes, dialogs, launcher, registry, xdg}, arguments);
+//   TFormMain window(programPath, {boxes, dialogs, launcher, registry, desktop}, arguments);
 //   window.show();   // settings are read, the first argument opened; written when destroyed
 #pragma once
 
@@ -25,16 +26,13 @@
 class QAction;
 class QActionGroup;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QMimeData;
-class QPlainTextEdit;
-class QSplitter;
 class QTabWidget;
 class QToolBar;
-class QTreeView;
 
 namespace platform {
+class DesktopAssociation;
 class FileDialogService;
 class Launcher;
 class MessageBoxService;
@@ -42,8 +40,12 @@ class RegistryStore;
 }  // namespace platform
 
 namespace oxelgui {
+class AboutTab;
 class ActionTreeModel;
+class ActionsTab;
 class CheckTab;
+class ModPropertyTab;
+class TextViewTab;
 class FindDialog;
 class ReplaceDialog;
 
@@ -52,8 +54,8 @@ struct MainWindowServices {
     platform::MessageBoxService& boxes;
     platform::FileDialogService& dialogs;
     platform::Launcher& launcher;
-    platform::RegistryStore& registry;  // the file-type keys of the .mod association
-    XdgAssociation& xdg;                // the same association on the desktop
+    platform::RegistryStore& registry;                 // the file-type keys of the .mod association
+    platform::DesktopAssociation& desktopAssociation;  // the same association on the desktop
     OptionDialogRunner runOptionDialog = ExecOptionDialog;
     NewFromChangesRunner runNewFromChangesDialog = ExecNewFromChangesDialog;
     // Receives every file the window writes (mods and the settings file).
@@ -107,17 +109,13 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void createMenus();
     void createToolBar();
     void createTabs();
-    QWidget* createPropertyTab();
-    QWidget* createActionTab();
-    QPlainTextEdit* createTextField(const char* name, bool wrap, bool readOnly);
+    void createStatusBar();
     void connectFields();
     // Enabling, visibility and check marks of the commands, from the window's state.
     void updateActions();
 
     // Settings (MainWindowSettings.cpp).
     void loadSettings();
-    // The tree's width from the settings, given to the splitter when its tab is first shown.
-    void applyTreeWidth();
     void applyEditorFont();
     void saveSettings();
     void AutoFillInfo();
@@ -144,7 +142,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     // Editing (MainWindowEditing.cpp).
     void AddAction(int kind);
     void actDeleteActionExecute();
-    void tvActionsSelectionChanged();
+    void tvActionsSelectionChanged(oxel::ActionNode* node);
     void tvActionsChange();
     void syncTreeSelection();
     void SetInputFieldEnabled();
@@ -157,7 +155,6 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void UpdateStepStatus();
     void PageControl1Change();
     void showTreeMenu(const QPoint& pos);
-    QWidget* propertyField(oxel::Property property) const;
     // Field text as the document's bytes, and back; nothing when the encoding can't hold it.
     QString toField(const std::string& bytes) const;
     std::optional<std::string> toBytes(const QString& text) const;
@@ -176,7 +173,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void actReplaceExecute();
     // The focused widget when it is one of the six text fields.
     QWidget* focusedTextField() const;
-    void showMemoMenu(QWidget* field, const QPoint& pos);
+    void showTextFieldMenu(QWidget* field, const QPoint& pos);
     void editCommand(const char* slot);
 
     // DocumentObserver.
@@ -192,7 +189,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     platform::FileDialogService& m_dialogs;
     platform::Launcher& m_launcher;
     platform::RegistryStore& m_registry;
-    oxelgui::XdgAssociation& m_xdg;
+    platform::DesktopAssociation& m_desktopAssociation;
     oxelgui::OptionDialogRunner m_runOptionDialog;
     oxelgui::NewFromChangesRunner m_runNewFromChangesDialog;
     modcommon::FileSystem& m_fs;
@@ -205,45 +202,29 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     std::string m_openFileName;    // the open dialog's file name: what CheckModifiedAndOpen opens
     QString m_openDialogDir;       // where the open dialog starts (the browse command sets it)
     bool m_fillingFields = false;  // the program fills the fields: their handlers stay detached
-    bool m_syncingTree = false;    // the program moves the tree's selection
     // Every text is being re-encoded: the fields keep their characters (one may hold a
     // character just typed that the document doesn't have yet), so none is refilled.
     bool m_reencoding = false;
     bool m_shownOnce = false;
-    bool m_treeLaidOut = false;
-    QPointer<QWidget> m_memoMenuField;
+    QPointer<QWidget> m_textFieldMenuField;
 
-    QTabWidget* m_pageControl = nullptr;
-    QWidget* m_tsModProperty = nullptr;
-    QWidget* m_tsModAction = nullptr;
-    QWidget* m_tsPreview = nullptr;
-    QWidget* m_tsEditingFile = nullptr;
-    QWidget* m_tsAbout = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    oxelgui::ModPropertyTab* m_propertyTab = nullptr;
+    oxelgui::ActionsTab* m_actionsTab = nullptr;
+    oxelgui::TextViewTab* m_previewTab = nullptr;
+    oxelgui::TextViewTab* m_editingFileTab = nullptr;
     oxelgui::CheckTab* m_checkTab = nullptr;
-    QLineEdit* m_edtId = nullptr;
-    QLineEdit* m_edtVersion = nullptr;
-    QPlainTextEdit* m_memDescription = nullptr;
-    QLineEdit* m_edtAuthor = nullptr;
-    QLineEdit* m_edtHomepage = nullptr;
-    QTreeView* m_tvActions = nullptr;
-    QSplitter* m_splitter = nullptr;
-    QLineEdit* m_memFileToEdit = nullptr;
-    QPlainTextEdit* m_memSearch = nullptr;
-    QPlainTextEdit* m_memAndAction = nullptr;
-    QLabel* m_pnlSearchString = nullptr;
-    QLabel* m_pnlActionString = nullptr;
-    QPlainTextEdit* m_memPreview = nullptr;
-    QPlainTextEdit* m_memEditingFile = nullptr;
-    QLabel* m_statusPanel = nullptr;  // "Step #": hints never cover it
-    QLabel* m_hintPanel = nullptr;
-    QLabel* m_encodingPanel = nullptr;
+    oxelgui::AboutTab* m_aboutTab = nullptr;
+    QLabel* m_stepLabel = nullptr;  // "Step #": hints never cover it
+    QLabel* m_hintLabel = nullptr;
+    QLabel* m_encodingLabel = nullptr;
 
-    QMenu* m_mmiFile = nullptr;
-    QMenu* m_mmiTool = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_toolMenu = nullptr;
     QMenu* m_reopenMenu = nullptr;
     QMenu* m_addActionMenu = nullptr;
-    QMenu* m_pmForMemo = nullptr;
-    QMenu* m_pmActionTree = nullptr;
+    QMenu* m_textFieldMenu = nullptr;
+    QMenu* m_treeMenu = nullptr;
     QToolBar* m_toolBar = nullptr;
 
     QAction* m_actNew = nullptr;

@@ -10,7 +10,9 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "AboutTab.h"
 #include "ActionTreeModel.h"
+#include "ActionsTab.h"
 #include "FieldText.h"
 #include "MainWindow.h"
 #include "oxel/TItem.h"
@@ -125,14 +127,15 @@ void TFormMain::createActions() {
     connect(m_actEditUndo, &QAction::triggered, this, [this] { editCommand("undo"); });
     connect(m_actOption, &QAction::triggered, this, &TFormMain::actOptionExecute);
     connect(m_actAbout, &QAction::triggered, this,
-            [this] { m_pageControl->setCurrentWidget(m_tsAbout); });
+            [this] { m_tabs->setCurrentWidget(m_aboutTab); });
     connect(m_actKestrune, &QAction::triggered, this, &TFormMain::actKestruneExecute);
     connect(m_actSwitchEncoding, &QAction::triggered, this, &TFormMain::actSwitchEncodingExecute);
     connect(m_actSearch, &QAction::triggered, this, &TFormMain::actSearchExecute);
     connect(m_actReplace, &QAction::triggered, this, &TFormMain::actReplaceExecute);
-    connect(m_actTreeFullExpand, &QAction::triggered, this, [this] { m_tvActions->expandAll(); });
+    connect(m_actTreeFullExpand, &QAction::triggered, this,
+            [this] { m_actionsTab->tree()->expandAll(); });
     connect(m_actTreeFullCollapse, &QAction::triggered, this,
-            [this] { m_tvActions->collapseAll(); });
+            [this] { m_actionsTab->tree()->collapseAll(); });
 
     // The undo key works in every text field, not only while the fields' menu is open; the
     // menu's Undo would act on the field the menu was last opened over.
@@ -153,37 +156,37 @@ void TFormMain::createActions() {
 }
 
 void TFormMain::createMenus() {
-    m_mmiFile = menuBar()->addMenu(tr("&File"));
-    m_mmiFile->setObjectName(QStringLiteral("mmiFile"));
+    m_fileMenu = menuBar()->addMenu(tr("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("mmiFile"));
     m_reopenMenu = new QMenu(this);
     m_reopenMenu->setObjectName(QStringLiteral("mmiReopen"));
     m_actReopen->setMenu(m_reopenMenu);
-    m_mmiFile->addAction(m_actNew);
-    m_mmiFile->addAction(m_actNewFromChanges);
-    m_mmiFile->addAction(m_actOpen);
-    m_mmiFile->addAction(m_actReopen);
-    m_mmiFile->addAction(m_actSave);
-    m_mmiFile->addAction(m_actSaveAs);
-    m_mmiFile->addSeparator();
-    m_mmiFile->addAction(m_actExit);
-    connect(m_mmiFile, &QMenu::aboutToShow, this, &TFormMain::mmiFileClick);
+    m_fileMenu->addAction(m_actNew);
+    m_fileMenu->addAction(m_actNewFromChanges);
+    m_fileMenu->addAction(m_actOpen);
+    m_fileMenu->addAction(m_actReopen);
+    m_fileMenu->addAction(m_actSave);
+    m_fileMenu->addAction(m_actSaveAs);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_actExit);
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &TFormMain::mmiFileClick);
 
-    QMenu* mmiAction = menuBar()->addMenu(tr("&Action"));
-    mmiAction->setObjectName(QStringLiteral("mmiAction"));
-    mmiAction->addAction(m_actAddEditFile);
-    mmiAction->addAction(m_actAddReplace);
-    mmiAction->addAction(m_actAddBefore);
-    mmiAction->addAction(m_actAddAfter);
-    mmiAction->addSeparator();
-    mmiAction->addAction(m_actDeleteAction);
+    QMenu* actionMenu = menuBar()->addMenu(tr("&Action"));
+    actionMenu->setObjectName(QStringLiteral("mmiAction"));
+    actionMenu->addAction(m_actAddEditFile);
+    actionMenu->addAction(m_actAddReplace);
+    actionMenu->addAction(m_actAddBefore);
+    actionMenu->addAction(m_actAddAfter);
+    actionMenu->addSeparator();
+    actionMenu->addAction(m_actDeleteAction);
 
-    m_mmiTool = menuBar()->addMenu(tr("&Tool"));
-    m_mmiTool->setObjectName(QStringLiteral("mmiTool"));
-    m_mmiTool->addAction(m_actOption);
-    m_mmiTool->addAction(m_actKestrune);
-    m_mmiTool->addSeparator();
-    m_mmiTool->addAction(m_actSwitchEncoding);
-    connect(m_mmiTool, &QMenu::aboutToShow, this, &TFormMain::updateActions);
+    m_toolMenu = menuBar()->addMenu(tr("&Tool"));
+    m_toolMenu->setObjectName(QStringLiteral("mmiTool"));
+    m_toolMenu->addAction(m_actOption);
+    m_toolMenu->addAction(m_actKestrune);
+    m_toolMenu->addSeparator();
+    m_toolMenu->addAction(m_actSwitchEncoding);
+    connect(m_toolMenu, &QMenu::aboutToShow, this, &TFormMain::updateActions);
 
     QMenu* mmiHelp = menuBar()->addMenu(tr("&Help"));
     mmiHelp->setObjectName(QStringLiteral("mmiHelp"));
@@ -197,26 +200,26 @@ void TFormMain::createMenus() {
     m_addActionMenu->addAction(m_actAddAfter);
     m_actAddAction->setMenu(m_addActionMenu);
 
-    m_pmForMemo = new QMenu(this);
-    m_pmForMemo->setObjectName(QStringLiteral("pmForMemo"));
-    m_pmForMemo->addAction(m_actEditUndo);
-    m_pmForMemo->addSeparator();
-    m_pmForMemo->addAction(m_actEditCut);
-    m_pmForMemo->addAction(m_actEditCopy);
-    m_pmForMemo->addAction(m_actEditPaste);
-    m_pmForMemo->addSeparator();
-    m_pmForMemo->addAction(m_actEditSelectAll);
-    m_pmForMemo->addSeparator();
-    m_pmForMemo->addAction(m_actSearch);
-    m_pmForMemo->addAction(m_actReplace);
-    m_pmForMemo->addSeparator();
-    m_pmForMemo->addAction(m_actMemoDelete);
+    m_textFieldMenu = new QMenu(this);
+    m_textFieldMenu->setObjectName(QStringLiteral("pmForMemo"));
+    m_textFieldMenu->addAction(m_actEditUndo);
+    m_textFieldMenu->addSeparator();
+    m_textFieldMenu->addAction(m_actEditCut);
+    m_textFieldMenu->addAction(m_actEditCopy);
+    m_textFieldMenu->addAction(m_actEditPaste);
+    m_textFieldMenu->addSeparator();
+    m_textFieldMenu->addAction(m_actEditSelectAll);
+    m_textFieldMenu->addSeparator();
+    m_textFieldMenu->addAction(m_actSearch);
+    m_textFieldMenu->addAction(m_actReplace);
+    m_textFieldMenu->addSeparator();
+    m_textFieldMenu->addAction(m_actMemoDelete);
 
-    m_pmActionTree = new QMenu(this);
-    m_pmActionTree->setObjectName(QStringLiteral("pmActionTree"));
-    m_pmActionTree->addAction(m_actSearchAndReplace);
-    m_pmActionTree->addAction(m_actSearchAndAddBefore);
-    m_pmActionTree->addAction(m_actSearchAndAddAfter);
+    m_treeMenu = new QMenu(this);
+    m_treeMenu->setObjectName(QStringLiteral("pmActionTree"));
+    m_treeMenu->addAction(m_actSearchAndReplace);
+    m_treeMenu->addAction(m_actSearchAndAddBefore);
+    m_treeMenu->addAction(m_actSearchAndAddAfter);
 }
 
 void TFormMain::createToolBar() {
@@ -235,17 +238,17 @@ void TFormMain::createToolBar() {
 }
 
 void TFormMain::updateActions() {
-    if (m_pageControl == nullptr) {
+    if (m_tabs == nullptr) {
         return;
     }
     const oxel::ActionNode* selected = m_doc.Selected();
-    const bool onActionTab = m_pageControl->currentWidget() == m_tsModAction;
+    const bool onActionTab = m_tabs->currentWidget() == m_actionsTab;
     m_actSave->setEnabled(m_doc.Modified());
     m_actAddEditFile->setEnabled(onActionTab);
     for (QAction* action : {m_actAddReplace, m_actAddBefore, m_actAddAfter, m_actDeleteAction}) {
         action->setEnabled(onActionTab && selected != nullptr);
     }
-    m_actBrowseFileToEdit->setEnabled(m_memFileToEdit->isEnabled() &&
+    m_actBrowseFileToEdit->setEnabled(m_actionsTab->fileToEditEdit()->isEnabled() &&
                                       !m_settings.forumScriptPath.empty());
     m_actKestrune->setEnabled(!m_settings.installerPath.empty() &&
                               QFileInfo(oxelgui::PathText(m_settings.installerPath)).isFile());

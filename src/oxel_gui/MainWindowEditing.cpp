@@ -1,7 +1,6 @@
 // Editing on the "Mod Action" tab: adding, deleting and re-kinding nodes, the selection and
 // the three input fields, the editing-file view; and the property fields' changes.
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,8 +9,11 @@
 #include <QTreeView>
 
 #include "ActionTreeModel.h"
+#include "ActionsTab.h"
 #include "FieldText.h"
 #include "MainWindow.h"
+#include "ModPropertyTab.h"
+#include "TextViewTab.h"
 #include "oxel/FileError.h"
 #include "oxel/Paths.h"
 #include "platform/FileDialogService.h"
@@ -41,45 +43,19 @@ std::optional<std::string> TFormMain::toBytes(const QString& text) const {
     return oxelgui::FieldBytes(text, m_doc.Encoding());
 }
 
-QWidget* TFormMain::propertyField(oxel::Property property) const {
-    switch (property) {
-        case oxel::Property::Id:
-            return m_edtId;
-        case oxel::Property::Version:
-            return m_edtVersion;
-        case oxel::Property::Description:
-            return m_memDescription;
-        case oxel::Property::Author:
-            return m_edtAuthor;
-        case oxel::Property::Homepage:
-            return m_edtHomepage;
-    }
-    return nullptr;
-}
-
 void TFormMain::connectFields() {
-    auto lineProperty = [this](QLineEdit* field, oxel::Property property) {
-        connect(field, &QLineEdit::textChanged, this,
-                [this, property] { ModPropertyChange(property); });
-    };
-    lineProperty(m_edtId, oxel::Property::Id);
-    lineProperty(m_edtVersion, oxel::Property::Version);
-    lineProperty(m_edtAuthor, oxel::Property::Author);
-    lineProperty(m_edtHomepage, oxel::Property::Homepage);
-    connect(m_memDescription, &QPlainTextEdit::textChanged, this,
-            [this] { ModPropertyChange(oxel::Property::Description); });
+    connect(m_propertyTab, &oxelgui::ModPropertyTab::edited, this, &TFormMain::ModPropertyChange);
 
-    connect(m_memFileToEdit, &QLineEdit::textChanged, this, &TFormMain::SaveRightNow);
-    connect(m_memSearch, &QPlainTextEdit::textChanged, this, &TFormMain::SaveRightNow);
-    connect(m_memAndAction, &QPlainTextEdit::textChanged, this, &TFormMain::SaveRightNow);
+    connect(m_actionsTab, &oxelgui::ActionsTab::fieldsEdited, this, &TFormMain::SaveRightNow);
 
     // The six text fields share one context menu and take dropped files as the window does.
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{m_memDescription, m_memSearch, m_memAndAction,
-                                         m_memFileToEdit, m_memPreview, m_memEditingFile}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             m_propertyTab->descriptionEdit(), m_actionsTab->searchEdit(),
+             m_actionsTab->actionEdit(), m_actionsTab->fileToEditEdit(), m_previewTab->view(),
+             m_editingFileTab->view()}) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QWidget::customContextMenuRequested, this,
-                [this, field](const QPoint& pos) { showMemoMenu(field, pos); });
+                [this, field](const QPoint& pos) { showTextFieldMenu(field, pos); });
         if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
             plain->viewport()->installEventFilter(this);
         } else {
@@ -92,13 +68,7 @@ void TFormMain::ModPropertyChange(oxel::Property property) {
     if (m_fillingFields) {
         return;
     }
-    QWidget* field = propertyField(property);
-    auto fieldBytes = [&]() -> std::optional<std::string> {
-        if (auto* line = qobject_cast<QLineEdit*>(field)) {
-            return toBytes(line->text());
-        }
-        return toBytes(oxelgui::RawText(*qobject_cast<QPlainTextEdit*>(field)));
-    };
+    auto fieldBytes = [&] { return toBytes(m_propertyTab->text(property)); };
     std::optional<std::string> bytes = fieldBytes();
     if (!bytes && switchToHoldTypedText()) {
         bytes = fieldBytes();
@@ -116,9 +86,9 @@ void TFormMain::SaveRightNow() {
         return;
     }
     auto store = [this] {
-        const auto file = toBytes(m_memFileToEdit->text());
-        const auto search = toBytes(oxelgui::RawText(*m_memSearch));
-        const auto action = toBytes(oxelgui::RawText(*m_memAndAction));
+        const auto file = toBytes(m_actionsTab->fileToEditEdit()->text());
+        const auto search = toBytes(oxelgui::RawText(*m_actionsTab->searchEdit()));
+        const auto action = toBytes(oxelgui::RawText(*m_actionsTab->actionEdit()));
         if (!file || !search || !action) {
             return false;
         }
@@ -131,7 +101,7 @@ void TFormMain::SaveRightNow() {
 }
 
 void TFormMain::AddAction(int kind) {
-    m_doc.AddAction(kind, m_memPreview->document()->isEmpty());
+    m_doc.AddAction(kind, m_previewTab->view()->document()->isEmpty());
     updateActions();
 }
 
@@ -146,7 +116,7 @@ void TFormMain::actSearchAndReplaceExecute(int kind) {
     if (!m_doc.ChangeKind(selected, kind)) {
         return;
     }
-    m_pnlActionString->setText(oxelgui::PathText(oxel::KindTable(kind).actionLabel));
+    m_actionsTab->setActionCaption(oxelgui::PathText(oxel::KindTable(kind).actionLabel));
     updateActions();
 }
 
@@ -154,49 +124,27 @@ void TFormMain::SetInputFieldEnabled() {
     const oxel::ActionNode* selected = m_doc.Selected();
     const bool fileNode = selected != nullptr && selected->Kind() == oxel::kKindEditFile;
     const bool actionNode = selected != nullptr && oxel::IsActionKind(selected->Kind());
-    m_memFileToEdit->setEnabled(fileNode);
-    m_memSearch->setEnabled(actionNode);
-    m_memAndAction->setEnabled(actionNode);
+    m_actionsTab->enableFields(fileNode, actionNode);
     updateActions();
 }
 
-void TFormMain::tvActionsSelectionChanged() {
-    if (m_syncingTree || m_model->changing()) {
-        return;
-    }
-    const QModelIndexList rows = m_tvActions->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
-        // The tree always has its node selected (a Ctrl-click cannot take it away), and rows
-        // that go away are followed by the document's own choice of selection.
+void TFormMain::tvActionsSelectionChanged(oxel::ActionNode* node) {
+    if (node == nullptr) {
+        // The tree always has its node selected: a Ctrl-click cannot take it away.
         if (m_doc.Selected() != nullptr) {
             syncTreeSelection();
         }
         return;
     }
-    oxel::ActionNode* node = m_model->node(rows.front());
     if (node == m_doc.Selected()) {
         return;
     }
     // tvActionsChanging: the document decides whether the editing-file view is reloaded.
-    m_doc.Select(node, m_memPreview->document()->isEmpty());
+    m_doc.Select(node, m_previewTab->view()->document()->isEmpty());
 }
 
 void TFormMain::syncTreeSelection() {
-    if (m_model->changing()) {
-        return;
-    }
-    FlagScope syncing(m_syncingTree);
-    const QModelIndex index = m_model->indexOf(m_doc.Selected());
-    QItemSelectionModel* selection = m_tvActions->selectionModel();
-    if (!index.isValid()) {
-        selection->clear();
-        return;
-    }
-    if (selection->currentIndex() != index || !selection->isSelected(index)) {
-        selection->setCurrentIndex(index,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    m_tvActions->scrollTo(index);
+    m_actionsTab->showSelected(m_doc.Selected());
 }
 
 void TFormMain::tvActionsChange() {
@@ -211,19 +159,12 @@ void TFormMain::tvActionsChange() {
         FlagScope filling(m_fillingFields);
         const oxel::TItem& item = node->Item();
         if (oxel::IsActionKind(item.Kind)) {
-            m_memAndAction->setPlainText(toField(item.ActionText));
-            m_memSearch->setPlainText(toField(item.SearchText));
-            m_pnlSearchString->setText(tr("Search for"));
-            m_pnlActionString->setText(oxelgui::PathText(oxel::KindTable(item.Kind).actionLabel));
+            m_actionsTab->showAction(toField(item.SearchText), toField(item.ActionText),
+                                     oxelgui::PathText(oxel::KindTable(item.Kind).actionLabel));
             // An action at level 0 belongs to no file.
             fileNode = node->Level() == 1 ? node->Parent() : nullptr;
         } else {
-            m_memFileToEdit->setText(toField(item.FileToEdit));
-            m_memFileToEdit->setCursorPosition(0);
-            m_memSearch->clear();
-            m_memAndAction->clear();
-            m_pnlSearchString->clear();
-            m_pnlActionString->clear();
+            m_actionsTab->showFile(toField(item.FileToEdit));
             fileNode = node;
         }
     }
@@ -234,7 +175,7 @@ void TFormMain::tvActionsChange() {
 
 void TFormMain::loadEditingFile(const oxel::ActionNode* fileNode) {
     if (fileNode == nullptr || m_settings.forumScriptPath.empty()) {
-        m_memEditingFile->clear();
+        m_editingFileTab->view()->clear();
         return;
     }
     showEditingFile(oxel::chabspath(m_settings.forumScriptPath, fileNode->Item().FileToEdit));
@@ -242,24 +183,24 @@ void TFormMain::loadEditingFile(const oxel::ActionNode* fileNode) {
 
 void TFormMain::showEditingFile(const std::string& path) {
     if (path.empty() || !QFileInfo(oxelgui::PathText(path)).isFile()) {
-        m_memEditingFile->clear();
+        m_editingFileTab->view()->clear();
         return;
     }
     const auto bytes = oxel::ReadWholeFile(path);
     if (const auto* text = std::get_if<std::string>(&bytes)) {
-        m_memEditingFile->setPlainText(oxelgui::ViewText(*text));
+        m_editingFileTab->view()->setPlainText(oxelgui::ViewText(*text));
         // Text copied from this view must come out as these bytes.
         const bool reencoding = m_reencoding;
         m_reencoding = true;
         m_doc.TakeForumEncoding(*text);
         m_reencoding = reencoding;
     } else {
-        m_memEditingFile->clear();
+        m_editingFileTab->view()->clear();
     }
 }
 
 void TFormMain::actBrowseFileToEditExecute() {
-    if (!m_memFileToEdit->isEnabled() || m_settings.forumScriptPath.empty()) {
+    if (!m_actionsTab->fileToEditEdit()->isEnabled() || m_settings.forumScriptPath.empty()) {
         return;
     }
     const std::string forumFolder = oxel::ExtractFilePath(m_settings.forumScriptPath);
@@ -273,23 +214,23 @@ void TFormMain::actBrowseFileToEditExecute() {
     const std::string relative =
         oxel::Rep(oxel::RelativePath(m_settings.forumScriptPath, chosenPath), "\\", "/");
     // Through the field's change handler: stored in the node, captioned, marked modified.
-    m_memFileToEdit->setText(toField(relative));
+    m_actionsTab->fileToEditEdit()->setText(toField(relative));
     showEditingFile(chosenPath);
 }
 
 void TFormMain::UpdateStepStatus() {
-    m_statusPanel->setText(oxelgui::PathText(m_doc.StepStatusText()));
+    m_stepLabel->setText(oxelgui::PathText(m_doc.StepStatusText()));
 }
 
 void TFormMain::PageControl1Change() {
-    QWidget* page = m_pageControl->currentWidget();
-    if (page == m_tsPreview) {
+    QWidget* page = m_tabs->currentWidget();
+    if (page == m_previewTab) {
         AssembleMod();
-    } else if (page == m_tsModAction) {
+    } else if (page == m_actionsTab) {
         SetInputFieldEnabled();
     }
-    oxelgui::MakeReadOnlyView(*m_memPreview);
-    oxelgui::MakeReadOnlyView(*m_memEditingFile);
+    oxelgui::MakeReadOnlyView(*m_previewTab->view());
+    oxelgui::MakeReadOnlyView(*m_editingFileTab->view());
     updateActions();
 }
 
@@ -299,5 +240,5 @@ void TFormMain::showTreeMenu(const QPoint& pos) {
     if (selected == nullptr || !oxel::IsActionKind(selected->Kind())) {
         return;
     }
-    m_pmActionTree->popup(m_tvActions->viewport()->mapToGlobal(pos));
+    m_treeMenu->popup(m_actionsTab->tree()->viewport()->mapToGlobal(pos));
 }

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "ActionTreeModel.h"
+#include "ActionsTab.h"
 #include "FieldText.h"
 #include "MainWindow.h"
 
@@ -57,12 +58,12 @@ void TFormMain::restoreInputFields() {
     m_fillingFields = true;
     const oxel::TItem& item = node->Item();
     if (oxel::IsActionKind(item.Kind)) {
-        SetPlainTextKeepingCaret(*m_memSearch, toField(item.SearchText));
-        SetPlainTextKeepingCaret(*m_memAndAction, toField(item.ActionText));
+        SetPlainTextKeepingCaret(*m_actionsTab->searchEdit(), toField(item.SearchText));
+        SetPlainTextKeepingCaret(*m_actionsTab->actionEdit(), toField(item.ActionText));
     } else {
-        const int position = m_memFileToEdit->cursorPosition();
-        m_memFileToEdit->setText(toField(item.FileToEdit));
-        m_memFileToEdit->setCursorPosition(position);
+        const int position = m_actionsTab->fileToEditEdit()->cursorPosition();
+        m_actionsTab->fileToEditEdit()->setText(toField(item.FileToEdit));
+        m_actionsTab->fileToEditEdit()->setCursorPosition(position);
     }
     m_fillingFields = filling;
 }
@@ -79,7 +80,7 @@ void TFormMain::actSwitchEncodingExecute() {
 
 void TFormMain::showEncoding() {
     const modcommon::TextEncoding encoding = m_doc.Encoding();
-    m_encodingPanel->setText(EncodingText(encoding));
+    m_encodingLabel->setText(EncodingText(encoding));
     m_actSwitchEncoding->setText(tr("Switch Text to %1").arg(EncodingText(Other(encoding))));
 }
 

@@ -8,8 +8,10 @@
 #include <QUrl>
 
 #include "ActionTreeModel.h"
+#include "ActionsTab.h"
 #include "FieldText.h"
 #include "MainWindow.h"
+#include "TextViewTab.h"
 #include "oxel/ModReader.h"
 #include "oxel/ModWriter.h"
 #include "platform/FileDialogService.h"
@@ -85,7 +87,7 @@ void TFormMain::CheckModifiedAndOpen() {
     const oxel::OpenResult result = oxel::OpenFile(m_doc, m_settings.recentFiles, m_box);
     switch (result.status) {
         case oxel::OpenStatus::Loaded:
-            m_tvActions->expandAll();
+            m_actionsTab->tree()->expandAll();
             break;
         case oxel::OpenStatus::Incomplete:
             break;
@@ -118,7 +120,7 @@ void TFormMain::MRUClick(const std::string& path) {
 void TFormMain::AssembleMod() {
     const bool filling = m_fillingFields;
     m_fillingFields = true;
-    m_memPreview->setPlainText(toField(oxel::AssembleMod(m_doc)));
+    m_previewTab->view()->setPlainText(toField(oxel::AssembleMod(m_doc)));
     m_fillingFields = filling;
 }
 

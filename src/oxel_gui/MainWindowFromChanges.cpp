@@ -3,11 +3,12 @@
 #include <QTreeView>
 
 #include "ActionTreeModel.h"
+#include "ActionsTab.h"
 #include "CheckTab.h"
 #include "MainWindow.h"
-#include "oxelcheck/CheckRun.h"
 #include "oxel/ModEncoding.h"
 #include "oxel/ModWriter.h"
+#include "oxelcheck/CheckRun.h"
 #include "oxelcheck/FolderChanges.h"
 
 void TFormMain::actNewFromChangesExecute() {
@@ -35,9 +36,9 @@ void TFormMain::actNewFromChangesExecute() {
     }
     m_model->setEncoding(m_doc.Encoding());
     showEncoding();
-    m_tvActions->expandAll();
+    m_actionsTab->tree()->expandAll();
     SetInputFieldEnabled();
-    m_pageControl->setCurrentWidget(m_checkTab);
+    m_tabs->setCurrentWidget(m_checkTab);
     if (!changes.left.empty()) {
         std::string text = "Some changes are not in the mod:\r\n";
         for (const oxelcheck::LeftOut& left : changes.left) {

@@ -5,17 +5,21 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "ActionsTab.h"
 #include "FindReplaceDialogs.h"
 #include "MainWindow.h"
+#include "ModPropertyTab.h"
 #include "TextFieldSearch.h"
+#include "TextViewTab.h"
 
 QWidget* TFormMain::focusedTextField() const {
     // The window's own focus field: while a dialog is active it still names the field the
     // user was in.
     QWidget* focused = focusWidget();
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{m_memDescription, m_memSearch, m_memAndAction,
-                                         m_memFileToEdit, m_memPreview, m_memEditingFile}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             m_propertyTab->descriptionEdit(), m_actionsTab->searchEdit(),
+             m_actionsTab->actionEdit(), m_actionsTab->fileToEditEdit(), m_previewTab->view(),
+             m_editingFileTab->view()}) {
         if (focused == field) {
             return field;
         }
@@ -76,8 +80,8 @@ void TFormMain::ReplaceDialogReplace(const QString& text, const QString& replace
     }
 }
 
-void TFormMain::showMemoMenu(QWidget* field, const QPoint& pos) {
-    m_memoMenuField = field;
+void TFormMain::showTextFieldMenu(QWidget* field, const QPoint& pos) {
+    m_textFieldMenuField = field;
     bool readOnly = false;
     bool selection = false;
     bool undo = false;
@@ -95,11 +99,12 @@ void TFormMain::showMemoMenu(QWidget* field, const QPoint& pos) {
     m_actEditCut->setEnabled(editable && selection);
     m_actEditCopy->setEnabled(selection);
     m_actEditPaste->setEnabled(editable && !QApplication::clipboard()->text().isEmpty());
-    m_pmForMemo->popup(field->mapToGlobal(pos));
+    m_textFieldMenu->popup(field->mapToGlobal(pos));
 }
 
 void TFormMain::editCommand(const char* slot) {
-    QWidget* field = m_memoMenuField != nullptr ? m_memoMenuField.data() : focusedTextField();
+    QWidget* field =
+        m_textFieldMenuField != nullptr ? m_textFieldMenuField.data() : focusedTextField();
     if (field != nullptr) {
         QMetaObject::invokeMethod(field, slot);
     }

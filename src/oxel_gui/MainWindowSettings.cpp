@@ -7,9 +7,12 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "ActionsTab.h"
 #include "CheckTab.h"
 #include "EditorFont.h"
 #include "MainWindow.h"
+#include "ModPropertyTab.h"
+#include "TextViewTab.h"
 #include "oxel/Font.h"
 
 void TFormMain::loadSettings() {
@@ -36,18 +39,14 @@ void TFormMain::loadSettings() {
         default:
             break;
     }
+    m_actionsTab->setTreeWidth(m_settings.treeWidth);
     applyEditorFont();
-}
-
-void TFormMain::applyTreeWidth() {
-    const QList<int> sizes = m_splitter->sizes();
-    const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
-    m_splitter->setSizes({m_settings.treeWidth, std::max(total - m_settings.treeWidth, 1)});
 }
 
 void TFormMain::applyEditorFont() {
     for (QPlainTextEdit* field :
-         {m_memSearch, m_memAndAction, m_memPreview, m_memEditingFile, m_memDescription}) {
+         {m_actionsTab->searchEdit(), m_actionsTab->actionEdit(), m_previewTab->view(),
+          m_editingFileTab->view(), m_propertyTab->descriptionEdit()}) {
         oxelgui::ApplyEditorFont(*field, m_settings.editorFont);
         // Forum scripts are indented with tabs; four blanks wide keeps deep code in view.
         field->setTabStopDistance(4 *
@@ -57,11 +56,8 @@ void TFormMain::applyEditorFont() {
 
 void TFormMain::saveSettings() {
     // Parts never shown have not been laid out: their sizes are still the settings'.
-    if (m_treeLaidOut) {
-        const QList<int> sizes = m_splitter->sizes();
-        if (!sizes.isEmpty() && sizes.front() > 0) {
-            m_settings.treeWidth = sizes.front();
-        }
+    if (const std::optional<int> treeWidth = m_actionsTab->treeWidth()) {
+        m_settings.treeWidth = *treeWidth;
     }
     if (m_shownOnce) {
         const QRect bounds = (isMaximized() || isMinimized()) && normalGeometry().isValid()
@@ -92,10 +88,10 @@ void TFormMain::AutoFillInfo() {
 }
 
 void TFormMain::actOptionExecute() {
-    oxelgui::OptionServices services{m_dialogs,  m_box, m_programPath,
-                                     m_registry, m_xdg, m_runOptionDialog};
-    const std::optional<QFont> font =
-        oxelgui::RunOptionsAndAssociation(this, m_settings, m_memSearch->font(), services);
+    oxelgui::OptionServices services{
+        m_dialogs, m_box, m_programPath, m_registry, m_desktopAssociation, m_runOptionDialog};
+    const std::optional<QFont> font = oxelgui::RunOptionsAndAssociation(
+        this, m_settings, m_actionsTab->searchEdit()->font(), services);
     if (font) {
         m_settings.editorFont = oxelgui::FromQFont(*font, m_settings.editorFont);
         applyEditorFont();

@@ -42,7 +42,7 @@ std::optional<QFont> RunOptionsAndAssociation(QWidget* parent, oxel::OxelSetting
         {
             WaitCursor wait;
             failure = ChangeModAssociation(settings.association, services.programPath,
-                                           services.registry, services.xdg);
+                                           services.registry, services.desktopAssociation);
         }
         if (failure && services.boxes) {
             services.boxes({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "", *failure});

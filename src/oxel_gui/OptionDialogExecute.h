@@ -1,7 +1,7 @@
 // What the main window's Preference command does around the options dialog: runs it, trims
 // the recent files, and changes the .mod association when its setting changed.
 //
-//   oxelgui::OptionServices services{fileDialogs, boxes, programPath, registry, xdg};
+//   oxelgui::OptionServices services{fileDialogs, boxes, programPath, registry, desktop};
 //   if (auto font = oxelgui::RunOptionsAndAssociation(this, settings, memSearch->font(), services))
 //       applyEditorFont(*font);
 #pragma once
@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "FileAssociationXdg.h"
 #include "modcommon/MessageBox.h"
 #include "oxel/OxelSettings.h"
+#include "platform/DesktopAssociation.h"
 #include "platform/RegistryStore.h"
 
 class QWidget;
@@ -34,7 +34,7 @@ struct OptionServices {
     modcommon::MessageBoxFn boxes;  // reports a failed association change (error box, OK)
     std::string programPath;        // Oxel's full path: the command and icon of the file type
     platform::RegistryStore& registry;
-    XdgAssociation& xdg;
+    platform::DesktopAssociation& desktopAssociation;
     OptionDialogRunner runDialog = ExecOptionDialog;
 };
 

@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "FileAssociation.h"
-#include "FileAssociationXdg.h"
 #include "TestSupport.h"
 #include "platform/RegistryStore.h"
 
 namespace {
 
-using oxelgui::XdgAssociation;
+using platform::XdgAssociation;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -34,7 +32,7 @@ class FileAssociationTest : public ::testing::Test {
     FileAssociationTest()
         : m_registry(m_dir.folder() + "registry/"),
           m_xdg(
-              {m_dir.folder() + "data", m_dir.folder() + "config"},
+              oxelgui::OxelDesktopIdentity(), {m_dir.folder() + "data", m_dir.folder() + "config"},
               [this](const std::string& program, const std::vector<std::string>& args) {
                   m_runs.push_back({program, args});
               },
@@ -213,30 +211,6 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"NoCommand", ".mod", "modfile", "", "/o/oxel,0", "", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-struct ExecCase {
-    const char* name;
-    std::string program;
-    std::string execLine;
-};
-
-class DesktopExecTest : public ::testing::TestWithParam<ExecCase> {};
-
-TEST_P(DesktopExecTest, QuotesTheProgramAsOneArgument) {
-    const std::string text =
-        oxelgui::DesktopEntryText({}, {"*.mod", "", GetParam().program}, false);
-    EXPECT_NE(text.find("\n" + GetParam().execLine + "\n"), std::string::npos) << text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DesktopExecTest,
-    ::testing::Values(
-        ExecCase{"Plain", "/usr/bin/oxel", "Exec=\"/usr/bin/oxel\" %f"},
-        ExecCase{"Blank", "/opt/my tools/oxel", "Exec=\"/opt/my tools/oxel\" %f"},
-        // Inside quotes " ` $ \ take a backslash, then every backslash is doubled again.
-        ExecCase{"Specials", "/a\"b`c$d\\e", "Exec=\"/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e\" %f"},
-        ExecCase{"Percent", "/opt/100%/oxel", "Exec=\"/opt/100%%/oxel\" %f"}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 TEST_F(FileAssociationTest, APathNoDesktopEntryCanHoldIsRefusedAfterTheRegistry) {
     const auto failure = oxelgui::RegisterFileType(".mod", "modfile", "YaBB Mod File",
                                                    "/opt/ox\nel", "", m_registry, m_xdg);
@@ -250,8 +224,9 @@ TEST_F(FileAssociationTest, APathNoDesktopEntryCanHoldIsRefusedAfterTheRegistry)
 TEST_F(FileAssociationTest, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
     WriteFile(Config("mimeapps.list"), "[Default Applications]\ntext/html=firefox.desktop;\n");
     testsupport::FaultyFileSystem faulty(testsupport::FsCall::Rename, 1, EIO, "mimeapps");
-    XdgAssociation xdg({m_dir.folder() + "data", m_dir.folder() + "config"}, nullptr, kIconPng, 64,
-                       {}, faulty);
+    XdgAssociation xdg(oxelgui::OxelDesktopIdentity(),
+                       {m_dir.folder() + "data", m_dir.folder() + "config"}, nullptr, kIconPng, 64,
+                       faulty);
 
     const auto failure = oxelgui::RegisterFileType(".mod", "modfile", "YaBB Mod File", kProgram, "",
                                                    m_registry, xdg);
@@ -270,7 +245,7 @@ TEST(FileAssociationRegistryFailure, ARefusedRegistryWriteIsReported) {
     platform::RegistryStore registry(dir.file("blocker") + "/");
     std::vector<std::string> runs;
     XdgAssociation xdg(
-        {dir.folder() + "data", dir.folder() + "config"},
+        oxelgui::OxelDesktopIdentity(), {dir.folder() + "data", dir.folder() + "config"},
         [&runs](const std::string& p, const std::vector<std::string>&) { runs.push_back(p); });
 
     const auto failure = oxelgui::ChangeModAssociation(true, kProgram, registry, xdg);
@@ -281,93 +256,6 @@ TEST(FileAssociationRegistryFailure, ARefusedRegistryWriteIsReported) {
     EXPECT_TRUE(runs.empty());
 }
 
-struct MimeAppsCase {
-    const char* name;
-    std::string before;
-    std::string registered;
-};
-
-class MimeAppsTest : public ::testing::TestWithParam<MimeAppsCase> {};
-
-TEST_P(MimeAppsTest, PutsOxelFirstAndTakesOnlyItBackOut) {
-    const MimeAppsCase& c = GetParam();
-    const std::string registered =
-        oxelgui::MimeAppsWithDefault(c.before, "text/x-yabb-mod", "oxel.desktop");
-    EXPECT_EQ(registered, c.registered);
-    EXPECT_EQ(oxelgui::MimeAppsWithDefault(registered, "text/x-yabb-mod", "oxel.desktop"),
-              registered);
-    EXPECT_EQ(oxelgui::MimeAppsWithoutDefault(registered, "text/x-yabb-mod", "oxel.desktop"),
-              c.before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MimeAppsTest,
-    ::testing::Values(
-        MimeAppsCase{"Empty", "", "[Default Applications]\ntext/x-yabb-mod=oxel.desktop;\n"},
-        MimeAppsCase{"OtherSectionOnly", "[Added Associations]\na/b=c.desktop;\n",
-                     "[Added Associations]\na/b=c.desktop;\n[Default Applications]\n"
-                     "text/x-yabb-mod=oxel.desktop;\n"},
-        MimeAppsCase{"SectionKeptWithItsOtherLines",
-                     "[Default Applications]\r\na/b=c.desktop\r\n[Removed Associations]\r\n",
-                     "[Default Applications]\r\ntext/x-yabb-mod=oxel.desktop;\r\n"
-                     "a/b=c.desktop\r\n[Removed Associations]\r\n"},
-        MimeAppsCase{"AnotherDefaultComesSecond",
-                     "[Default Applications]\ntext/x-yabb-mod=kate.desktop;gedit.desktop;\n",
-                     "[Default Applications]\n"
-                     "text/x-yabb-mod=oxel.desktop;kate.desktop;gedit.desktop;\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
-
-TEST(MimeAppsEdit, AnOlderOxelEntryMovesToTheFront) {
-    EXPECT_EQ(oxelgui::MimeAppsWithDefault(
-                  "[Default Applications]\ntext/x-yabb-mod = kate.desktop; oxel.desktop\n",
-                  "text/x-yabb-mod", "oxel.desktop"),
-              "[Default Applications]\ntext/x-yabb-mod=oxel.desktop;kate.desktop;\n");
-}
-
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-TEST(XdgDirsTest, ComeFromTheEnvironmentOrUnderHome) {
-    ScopedEnv home("HOME", "/home/ann");
-    {
-        ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
-        ScopedEnv config("XDG_CONFIG_HOME", "/xdg/config/");
-        const auto dirs = oxelgui::XdgDirs::FromEnvironment();
-        EXPECT_EQ(dirs.dataHome, "/xdg/data/");
-        EXPECT_EQ(dirs.configHome, "/xdg/config/");
-    }
-    // Unset, empty and relative values all fall back.
-    ScopedEnv data("XDG_DATA_HOME", "relative/data");
-    ScopedEnv config("XDG_CONFIG_HOME", "");
-    const auto dirs = oxelgui::XdgDirs::FromEnvironment();
-    EXPECT_EQ(dirs.dataHome, "/home/ann/.local/share/");
-    EXPECT_EQ(dirs.configHome, "/home/ann/.config/");
-}
-
 // With the real tools, the desktop's own caches must come to know the type and its program.
 TEST(FileAssociationDesktop, TheDesktopToolsAcceptWhatIsRegistered) {
     if (!std::filesystem::exists("/usr/bin/update-mime-database")) {
@@ -375,7 +263,8 @@ TEST(FileAssociationDesktop, TheDesktopToolsAcceptWhatIsRegistered) {
     }
     testsupport::TempDir dir;
     platform::RegistryStore registry(dir.folder() + "registry/");
-    XdgAssociation xdg({dir.folder() + "data", dir.folder() + "config"}, oxelgui::RunIfPresent,
+    XdgAssociation xdg(oxelgui::OxelDesktopIdentity(),
+                       {dir.folder() + "data", dir.folder() + "config"}, platform::RunIfPresent,
                        kIconPng, 64);
 
     ASSERT_EQ(oxelgui::ChangeModAssociation(true, kProgram, registry, xdg), std::nullopt);

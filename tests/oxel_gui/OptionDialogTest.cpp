@@ -232,17 +232,18 @@ class PreferenceCommandTest : public OptionDialogTest {
   protected:
     PreferenceCommandTest()
         : m_registry(m_dir.folder() + "registry/"),
-          m_xdg({m_dir.folder() + "data", m_dir.folder() + "config"},
-                [this](const std::string& program, const std::vector<std::string>&) {
-                    m_runs.push_back(program);
-                }) {}
+          m_desktop(oxelgui::OxelDesktopIdentity(),
+                    {m_dir.folder() + "data", m_dir.folder() + "config"},
+                    [this](const std::string& program, const std::vector<std::string>&) {
+                        m_runs.push_back(program);
+                    }) {}
 
     std::optional<QFont> Run(std::function<void(TFormOption&)> act) {
         oxelgui::OptionServices services{m_dialogs,
                                          platform::BindMessageBoxes(m_boxes, nullptr),
                                          "/opt/oxel/oxel",
                                          m_registry,
-                                         m_xdg,
+                                         m_desktop,
                                          [act](TFormOption& dialog) {
                                              act(dialog);
                                              return dialog.result();
@@ -256,7 +257,7 @@ class PreferenceCommandTest : public OptionDialogTest {
     testsupport::TempDir m_dir;
     platform::RegistryStore m_registry;
     std::vector<std::string> m_runs;
-    oxelgui::XdgAssociation m_xdg;
+    platform::XdgAssociation m_desktop;
     testsupport::ScriptedMessageBoxes m_boxes;
 };
 
@@ -341,7 +342,7 @@ TEST_F(PreferenceCommandTest, ARefusedRegistryWriteIsShownAndTheSettingKept) {
                                      platform::BindMessageBoxes(m_boxes, nullptr),
                                      "/opt/oxel/oxel",
                                      blocked,
-                                     m_xdg,
+                                     m_desktop,
                                      [](TFormOption& d) {
                                          ToggleAssociation(d);
                                          ClickOk(d);
@@ -360,7 +361,7 @@ TEST_F(PreferenceCommandTest, ARefusedRegistryWriteIsShownAndTheSettingKept) {
 
 TEST_F(PreferenceCommandTest, TheRealDialogRunsModally) {
     oxelgui::OptionServices services{m_dialogs, platform::BindMessageBoxes(m_boxes, nullptr),
-                                     "/opt/oxel/oxel", m_registry, m_xdg};
+                                     "/opt/oxel/oxel", m_registry, m_desktop};
     platformtest::WhenModalOpens([](QWidget* modal) {
         auto* dialog = qobject_cast<TFormOption*>(modal);
         ASSERT_NE(dialog, nullptr);

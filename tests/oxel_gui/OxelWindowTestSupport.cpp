@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "FileAssociation.h"
 #include "GuiTestApp.h"
 
 namespace oxelgui::test {
@@ -81,8 +82,9 @@ OxelWindowTest::OxelWindowTest() {
     testsupport::EnsureApplication();
     std::filesystem::create_directories(m_dir.path() / "ModEditor");
     m_registry = std::make_unique<platform::RegistryStore>(m_dir.folder() + "registry/");
-    m_xdg = std::make_unique<oxelgui::XdgAssociation>(
-        oxelgui::XdgDirs{m_dir.folder() + "xdg-data/", m_dir.folder() + "xdg-config/"},
+    m_desktop = std::make_unique<platform::XdgAssociation>(
+        oxelgui::OxelDesktopIdentity(),
+        platform::XdgDirs{m_dir.folder() + "xdg-data/", m_dir.folder() + "xdg-config/"},
         [](const std::string&, const std::vector<std::string>&) {});
 }
 
@@ -120,8 +122,8 @@ std::string OxelWindowTest::writeMod(const std::string& name, const std::string&
 }
 
 void OxelWindowTest::makeWindow(const QStringList& arguments) {
-    oxelgui::MainWindowServices services{m_boxes,     m_dialogs, m_launcher,
-                                         *m_registry, *m_xdg,    m_runOptionDialog};
+    oxelgui::MainWindowServices services{m_boxes,     m_dialogs,  m_launcher,
+                                         *m_registry, *m_desktop, m_runOptionDialog};
     services.runNewFromChangesDialog = m_runNewFromChangesDialog;
     m_window = std::make_unique<TFormMain>(programPath(), services, arguments);
     m_window->show();

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ActionTreeModel.h"
-#include "FileAssociationXdg.h"
 #include "MainWindow.h"
 #include "RecordingLauncher.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestSupport.h"
 #include "platform/RegistryStore.h"
+#include "platform/XdgAssociation.h"
 
 namespace oxelgui::test {
 
@@ -77,7 +77,7 @@ class OxelWindowTest : public ::testing::Test {
     testsupport::ScriptedFileDialogs m_dialogs;
     testsupport::RecordingLauncher m_launcher;
     std::unique_ptr<platform::RegistryStore> m_registry;
-    std::unique_ptr<oxelgui::XdgAssociation> m_xdg;
+    std::unique_ptr<platform::XdgAssociation> m_desktop;
     // How the Preference command shows its dialog; tests drive the dialog through it.
     oxelgui::OptionDialogRunner m_runOptionDialog = oxelgui::ExecOptionDialog;
     // How File > New From Changes shows its dialog.

@@ -76,13 +76,14 @@ int main(int argc, char** argv) {
     platform::QtLauncher launcher([](const QString&, const QStringList&) { return true; },
                                   [](const QUrl&) { return true; });
     platform::RegistryStore registry(temp.path().toStdString() + "/registry/");
-    oxelgui::XdgAssociation xdg(oxelgui::XdgDirs{temp.path().toStdString() + "/data/",
-                                                 temp.path().toStdString() + "/config/"},
-                                [](const std::string&, const std::vector<std::string>&) {});
+    platform::XdgAssociation desktop(oxelgui::OxelDesktopIdentity(),
+                                     platform::XdgDirs{temp.path().toStdString() + "/data/",
+                                                       temp.path().toStdString() + "/config/"},
+                                     [](const std::string&, const std::vector<std::string>&) {});
 
     auto window = std::make_unique<TFormMain>(
         QFile::encodeName(programPath).toStdString(),
-        oxelgui::MainWindowServices{boxes, dialogs, launcher, registry, xdg}, QStringList{mod});
+        oxelgui::MainWindowServices{boxes, dialogs, launcher, registry, desktop}, QStringList{mod});
     window->show();
     auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     if (pages == nullptr || window->document().Tree().Empty()) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <type_traits>
 #include <variant>
 
 #include "modcommon/ModTags.h"
@@ -52,21 +53,55 @@ std::string ProgramFolderOf(const std::string& programPath) {
     return folder.empty() ? "./" : IncludeDelimiter(folder);
 }
 
+std::span<const SettingKey> GeneralSettingKeys() {
+    using S = OxelSettings;
+    using enum SettingKey::Missing;
+    static const SettingKey keys[] = {
+        {"YaBB", &S::forumScriptPath},
+        {"Kestrune", &S::installerPath},
+        {"Tree_Width", &S::treeWidth, kDefaultTreeWidth},
+        {"Your_Name", &S::yourName},
+        {"Your_Homepage", &S::yourHomepage},
+        {"Editor_Font", &S::editorFont},
+        {"MRU_Max_Number", &S::recentFiles, kDefaultMruMax},
+        {"Association", &S::association},
+        {"Left", &S::left, 0, KeepsCurrent},
+        {"Top", &S::top, 0, KeepsCurrent},
+        {"Width", &S::width, 0, KeepsCurrent},
+        {"Height", &S::height, 0, KeepsCurrent},
+        {"State", &S::state, 0},
+    };
+    return keys;
+}
+
 void LoadSettings(const std::string& iniPath, OxelSettings& s, const Font& newFont) {
     const TIniPlus ini(iniPath);
-    s.forumScriptPath = ini.ReadString(kGeneral, "YaBB", "");
-    s.installerPath = ini.ReadString(kGeneral, "Kestrune", "");
-    s.treeWidth = ini.ReadInteger(kGeneral, "Tree_Width", kDefaultTreeWidth);
-    s.yourName = ini.ReadString(kGeneral, "Your_Name", "");
-    s.yourHomepage = ini.ReadString(kGeneral, "Your_Homepage", "");
-    Font font = newFont;
-    ini.ReadFont(kGeneral, "Editor_Font", font);
-    s.editorFont = font;
-    const int32_t max = ini.ReadInteger(kGeneral, "MRU_Max_Number", kDefaultMruMax);
-    s.recentFiles.SetMax(max);
+    for (const SettingKey& key : GeneralSettingKeys()) {
+        const bool keep = key.missing == SettingKey::Missing::KeepsCurrent;
+        std::visit(
+            [&](auto member) {
+                auto& value = s.*member;
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    value = ini.ReadString(kGeneral, key.name, "");
+                } else if constexpr (std::is_same_v<T, int32_t>) {
+                    value = ini.ReadInteger(kGeneral, key.name, keep ? value : key.defaultValue);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    value = ini.ReadBool(kGeneral, key.name, false);
+                } else if constexpr (std::is_same_v<T, Font>) {
+                    Font font = newFont;
+                    ini.ReadFont(kGeneral, key.name, font);
+                    value = font;
+                } else {
+                    value.SetMax(ini.ReadInteger(kGeneral, key.name, key.defaultValue));
+                }
+            },
+            key.member);
+    }
 
     // The same as reading "MRU0" to "MRU<max-1>" one by one, without walking up to two
     // billion absent keys when the maximum is huge.
+    const int32_t max = s.recentFiles.Max();
     std::map<int64_t, std::string> entries;
     for (const std::string& key : ini.KeysOf(kMru)) {
         const int64_t index = MruIndex(modcommon::AsciiLower(key));
@@ -79,36 +114,36 @@ void LoadSettings(const std::string& iniPath, OxelSettings& s, const Font& newFo
             s.recentFiles.AppendLoaded(std::move(path));
         }
     }
-
-    s.association = ini.ReadBool(kGeneral, "Association", false);
-    s.left = ini.ReadInteger(kGeneral, "Left", s.left);
-    s.top = ini.ReadInteger(kGeneral, "Top", s.top);
-    s.width = ini.ReadInteger(kGeneral, "Width", s.width);
-    s.height = ini.ReadInteger(kGeneral, "Height", s.height);
-    s.state = ini.ReadInteger(kGeneral, "State", 0);
 }
 
 std::optional<FileError> SaveSettings(const std::string& iniPath, const OxelSettings& s,
                                       modcommon::FileSystem& fs) {
     TIniPlus ini(iniPath);
-    ini.WriteString(kGeneral, "YaBB", s.forumScriptPath);
-    ini.WriteString(kGeneral, "Kestrune", s.installerPath);
-    ini.WriteInteger(kGeneral, "Tree_Width", s.treeWidth);
-    ini.WriteString(kGeneral, "Your_Name", s.yourName);
-    ini.WriteString(kGeneral, "Your_Homepage", s.yourHomepage);
-    ini.WriteFont(kGeneral, "Editor_Font", s.editorFont);
-    ini.WriteInteger(kGeneral, "MRU_Max_Number", s.recentFiles.Max());
+    for (const SettingKey& key : GeneralSettingKeys()) {
+        std::visit(
+            [&](auto member) {
+                const auto& value = s.*member;
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    ini.WriteString(kGeneral, key.name, value);
+                } else if constexpr (std::is_same_v<T, int32_t>) {
+                    ini.WriteInteger(kGeneral, key.name, value);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    ini.WriteBool(kGeneral, key.name, value);
+                } else if constexpr (std::is_same_v<T, Font>) {
+                    ini.WriteFont(kGeneral, key.name, value);
+                } else {
+                    ini.WriteInteger(kGeneral, key.name, value.Max());
+                }
+            },
+            key.member);
+    }
+    // Rewritten whole: entries beyond the list's length must not linger.
     ini.EraseSection(kMru);
     const auto& items = s.recentFiles.Items();
     for (size_t i = 0; i < items.size(); ++i) {
         ini.WriteString(kMru, "MRU" + std::to_string(i), items[i]);
     }
-    ini.WriteBool(kGeneral, "Association", s.association);
-    ini.WriteInteger(kGeneral, "Left", s.left);
-    ini.WriteInteger(kGeneral, "Top", s.top);
-    ini.WriteInteger(kGeneral, "Width", s.width);
-    ini.WriteInteger(kGeneral, "Height", s.height);
-    ini.WriteInteger(kGeneral, "State", s.state);
     return ini.UpdateFile(fs);
 }
 

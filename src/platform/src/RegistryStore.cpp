@@ -1,12 +1,10 @@
 // The file-type key store: an INI-like file of "[key]" headers, each followed by its default
 // value as '@="..."' when it has one.
 #include "platform/RegistryStore.h"
+#include "platform/XdgAssociation.h"
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -204,19 +202,7 @@ RegistryStore::RegistryStore(std::string folder, modcommon::FileSystem& fs)
 }
 
 std::string RegistryStore::DefaultFolder() {
-    // A relative XDG_CONFIG_HOME is to be ignored.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return std::string(xdg) + "/oxel/";
-    }
-    const char* home = std::getenv("HOME");
-    std::string base = home != nullptr ? home : "";
-    if (base.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-            base = pw->pw_dir;
-        }
-    }
-    return base + "/.config/oxel/";
+    return XdgDirs::FromEnvironment().configHome + "oxel/";
 }
 
 bool RegistryStore::setDefaultValue(const std::string& key, const std::string& value) {

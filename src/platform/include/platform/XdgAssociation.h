@@ -1,7 +1,9 @@
-// The .mod association on a freedesktop.org desktop: a shared-mime-info type for the
-// extension, a desktop entry for Oxel, and Oxel as that type's default application.
+// A file-type association on a freedesktop.org desktop: a shared-mime-info type for the
+// extension, a desktop entry for the program, and the program as that type's default
+// application.
 //
-//   oxelgui::XdgAssociation xdg(oxelgui::XdgDirs::FromEnvironment(), oxelgui::RunIfPresent);
+//   platform::XdgAssociation xdg(identity, platform::XdgDirs::FromEnvironment(),
+//                                platform::RunIfPresent);
 //   if (auto failure = xdg.Register({"*.mod", "YaBB Mod File", "/opt/oxel/oxel", true})) ...
 //   xdg.NotifyAssociationsChanged();
 #pragma once
@@ -12,33 +14,30 @@
 #include <vector>
 
 #include "modcommon/FileSystem.h"
+#include "platform/DesktopAssociation.h"
 
-namespace oxelgui {
+namespace platform {
 
 // Both end in "/".
 struct XdgDirs {
     std::string dataHome;    // $XDG_DATA_HOME, else $HOME/.local/share/
     std::string configHome;  // $XDG_CONFIG_HOME, else $HOME/.config/
 
+    // The user's writable folders as the desktop defines them; a relative value counts as unset.
     static XdgDirs FromEnvironment();
 };
 
-// The names Oxel owns on the desktop; registering writes only these and unregistering removes
-// only these.
+// The names the program owns on the desktop; registering writes only these and unregistering
+// removes only these.
 struct XdgIdentity {
-    std::string mimeType = "text/x-yabb-mod";
-    std::string packageFile = "oxel-mod.xml";  // in <data>/mime/packages/
-    std::string desktopId = "oxel.desktop";    // in <data>/applications/
-    std::string iconName = "oxel";             // <data>/icons/hicolor/<n>x<n>/apps/<name>.png
+    std::string mimeType;     // "text/x-yabb-mod"
+    std::string packageFile;  // in <data>/mime/packages/
+    std::string desktopId;    // in <data>/applications/
+    std::string iconName;     // <data>/icons/hicolor/<n>x<n>/apps/<name>.png
+    std::string programName;  // the desktop entry's Name
 };
 
-// One file type to register.
-struct XdgFileType {
-    std::string glob;         // "*.mod"
-    std::string description;  // the type's comment, "YaBB Mod File"
-    std::string program;      // full path of the program that opens these files
-    bool withIcon = false;    // install the icon and name it for the type and the program
-};
+using XdgFileType = DesktopFileType;
 
 // Starts a program with arguments and waits for it; failures are not reported.
 using CommandRunner =
@@ -47,26 +46,27 @@ using CommandRunner =
 // Runs the program when it is found on PATH (briefly waiting for it); else does nothing.
 void RunIfPresent(const std::string& program, const std::vector<std::string>& args);
 
-class XdgAssociation {
+class XdgAssociation final : public DesktopAssociation {
   public:
     // iconPng: the picture installed when a type asks for an icon (square, iconSize pixels);
     // empty installs none.
-    XdgAssociation(XdgDirs dirs, CommandRunner runner, std::string iconPng = {}, int iconSize = 0,
-                   XdgIdentity identity = {},
+    XdgAssociation(XdgIdentity identity, XdgDirs dirs, CommandRunner runner,
+                   std::string iconPng = {}, int iconSize = 0,
                    modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 
-    // Writes the mime package, the desktop entry (and icon), and puts Oxel first among the
+    // Writes the mime package, the desktop entry (and icon), and puts the program first among the
     // type's default applications in mimeapps.list, keeping every other line. Running it again
     // gives the same files. The failure names the file and the reason; earlier steps stay.
-    std::optional<std::string> Register(const XdgFileType& type);
+    std::optional<std::string> Register(const XdgFileType& type) override;
 
-    // Removes the mime package, the desktop entry and the icon, and Oxel from the type's default
-    // applications; other lines and other programs' files stay. True when something was there.
-    bool Unregister(std::optional<std::string>* failure = nullptr);
+    // Removes the mime package, the desktop entry and the icon, and the program from the type's
+    // default applications; other lines and other programs' files stay. True when something was
+    // there.
+    bool Unregister(std::optional<std::string>* failure = nullptr) override;
 
     // The desktop's caches of types and applications follow the files: runs
     // update-mime-database and update-desktop-database over the data folder.
-    void NotifyAssociationsChanged();
+    void NotifyAssociationsChanged() override;
 
     // Where the files live, for tests and the documentation.
     std::string PackagePath() const;
@@ -93,4 +93,4 @@ std::string MimeAppsWithDefault(const std::string& text, const std::string& mime
 std::string MimeAppsWithoutDefault(const std::string& text, const std::string& mimeType,
                                    const std::string& desktopId);
 
-}  // namespace oxelgui
+}  // namespace platform

@@ -1,27 +1,26 @@
 // The .mod association on a freedesktop.org desktop: mime package, desktop entry, icon and
 // the default-application line, each written whole and crash-safe, and removed again.
-#include "FileAssociationXdg.h"
+#include "platform/XdgAssociation.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <utility>
-#include <variant>
 
+#include "modcommon/ReadFile.h"
 #include "modcommon/SafeWrite.h"
 #include "modcommon/TextEncoding.h"
-#include "oxel/FileError.h"
 
-namespace oxelgui {
+namespace platform {
 namespace {
 
 constexpr std::string_view kDefaultApplications = "[Default Applications]";
@@ -36,24 +35,13 @@ std::string WithSlash(std::string dir) {
     return dir;
 }
 
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    std::string base = home != nullptr ? home : "";
-    if (base.empty()) {
-        if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-            base = pw->pw_dir;
-        }
+// A relative value is to be ignored, as if unset; older Qt versions pass it through.
+std::string XdgFolder(QStandardPaths::StandardLocation location, const char* underHome) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (!folder.isEmpty() && QDir::isAbsolutePath(folder)) {
+        return WithSlash(QFile::encodeName(folder).toStdString());
     }
-    return WithSlash(base);
-}
-
-// A relative value is to be ignored, as if unset.
-std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] == '/') {
-        return WithSlash(value);
-    }
-    return HomeFolder() + fallbackUnderHome;
+    return WithSlash(QFile::encodeName(QDir::homePath()).toStdString()) + underHome;
 }
 
 std::string XmlEscape(std::string_view text) {
@@ -208,12 +196,12 @@ std::optional<std::string> ReadIfPresent(const std::string& path, modcommon::Fil
         }
         return std::nullopt;
     }
-    auto read = oxel::ReadWholeFile(path);
-    if (auto* error = std::get_if<oxel::FileError>(&read)) {
-        failure = "Cannot read " + path + ": " + error->reason;
+    std::string bytes;
+    if (auto reason = modcommon::ReadRegularFile(path, bytes)) {
+        failure = "Cannot read " + path + ": " + *reason;
         return std::nullopt;
     }
-    return std::get<std::string>(std::move(read));
+    return bytes;
 }
 
 std::optional<std::string> WriteInFolder(const std::string& path, const std::string& bytes,
@@ -244,7 +232,8 @@ bool RemoveIfPresent(const std::string& path, modcommon::FileSystem& fs,
 }  // namespace
 
 XdgDirs XdgDirs::FromEnvironment() {
-    return {XdgFolder("XDG_DATA_HOME", ".local/share/"), XdgFolder("XDG_CONFIG_HOME", ".config/")};
+    return {XdgFolder(QStandardPaths::GenericDataLocation, ".local/share/"),
+            XdgFolder(QStandardPaths::GenericConfigLocation, ".config/")};
 }
 
 void RunIfPresent(const std::string& program, const std::vector<std::string>& args) {
@@ -284,9 +273,8 @@ std::string DesktopEntryText(const XdgIdentity& identity, const XdgFileType& typ
     std::string text =
         "[Desktop Entry]\n"
         "Type=Application\n"
-        "Name=Oxel\n"
-        "Exec=" +
-        ExecArgument(type.program) + " %f\n";
+        "Name=" +
+        identity.programName + "\n" + "Exec=" + ExecArgument(type.program) + " %f\n";
     if (icon) {
         text += "Icon=" + identity.iconName + "\n";
     }
@@ -367,8 +355,8 @@ std::string MimeAppsWithoutDefault(const std::string& text, const std::string& m
     return JoinLines(lines);
 }
 
-XdgAssociation::XdgAssociation(XdgDirs dirs, CommandRunner runner, std::string iconPng,
-                               int iconSize, XdgIdentity identity, modcommon::FileSystem& fs)
+XdgAssociation::XdgAssociation(XdgIdentity identity, XdgDirs dirs, CommandRunner runner,
+                               std::string iconPng, int iconSize, modcommon::FileSystem& fs)
     : m_dirs{WithSlash(std::move(dirs.dataHome)), WithSlash(std::move(dirs.configHome))},
       m_runner(std::move(runner)),
       m_iconPng(std::move(iconPng)),
@@ -461,4 +449,4 @@ void XdgAssociation::NotifyAssociationsChanged() {
     m_runner("update-desktop-database", {m_dirs.dataHome + "applications"});
 }
 
-}  // namespace oxelgui
+}  // namespace platform
