@@ -17,9 +17,9 @@
 #include "OptionDialogExecute.h"
 #include "modcommon/FileSystem.h"
 #include "modcommon/MessageBox.h"
+#include "modcommon/ReadFile.h"
 #include "modcommon/TextEncoding.h"
 #include "oxel/Document.h"
-#include "oxel/FileError.h"
 #include "oxel/OxelSettings.h"
 
 class QAction;
@@ -35,6 +35,7 @@ class QToolBar;
 class QTreeView;
 
 namespace platform {
+
 class FileDialogService;
 class Launcher;
 class MessageBoxService;
@@ -42,6 +43,7 @@ class RegistryStore;
 }  // namespace platform
 
 namespace oxelgui {
+
 class ActionTreeModel;
 class CheckTab;
 class FindDialog;
@@ -134,7 +136,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     // The unsaved-changes guard: true when the command may go on.
     bool ConfirmUnsavedChanges();
     modcommon::BoxAnswer ConfirmSaveOrNot();
-    void showFileError(const char* what, const oxel::FileError& error);
+    void showFileError(const char* what, const modcommon::FileFailure& error);
     void AssembleMod();
     void actKestruneExecute();
     // File > New From Changes (MainWindowFromChanges.cpp).

@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "oxel/ModReader.h"
 #include "oxel/ModWriter.h"
+#include "platform/DisplayText.h"
 #include "platform/FileDialogService.h"
 #include "platform/Launcher.h"
 
@@ -50,7 +51,7 @@ modcommon::BoxAnswer TFormMain::ConfirmSaveOrNot() {
                   "Confirmation", file + " has changed.\r\nDo you want to save the changes?"});
 }
 
-void TFormMain::showFileError(const char* what, const oxel::FileError& error) {
+void TFormMain::showFileError(const char* what, const modcommon::FileFailure& error) {
     m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, std::string(oxel::kProgramTitle),
            std::string(what) + " \"" + error.path + "\". " + error.reason});
 }
@@ -71,7 +72,7 @@ void TFormMain::actOpenExecute() {
     if (!path) {
         return;
     }
-    m_openFileName = oxelgui::PathBytes(*path);
+    m_openFileName = platform::PathBytes(*path);
     CheckModifiedAndOpen();
 }
 
@@ -102,7 +103,7 @@ void TFormMain::CheckModifiedAndOpen() {
 void TFormMain::mmiFileClick() {
     m_reopenMenu->clear();
     for (const std::string& item : m_settings.recentFiles.Items()) {
-        const QString path = oxelgui::PathText(item);
+        const QString path = platform::PathText(item);
         QAction* entry = m_reopenMenu->addAction(MenuCaption(path));
         entry->setToolTip(path);
         entry->setStatusTip(path);
@@ -140,13 +141,13 @@ void TFormMain::actSaveAsExecute() {
         return;
     }
     AssembleMod();
-    if (const auto error = oxel::SaveAs(m_doc, oxelgui::PathBytes(*path), m_fs)) {
+    if (const auto error = oxel::SaveAs(m_doc, platform::PathBytes(*path), m_fs)) {
         showFileError("Cannot create file", *error);
     }
 }
 
 void TFormMain::actKestruneExecute() {
-    const QString installer = oxelgui::PathText(m_settings.installerPath);
+    const QString installer = platform::PathText(m_settings.installerPath);
     if (m_settings.installerPath.empty() || !QFileInfo(installer).isFile()) {
         return;
     }
@@ -154,7 +155,7 @@ void TFormMain::actKestruneExecute() {
 }
 
 void TFormMain::WMDropFile(const QMimeData& dropped) {
-    const QString program = oxelgui::PathText(m_programPath);
+    const QString program = platform::PathText(m_programPath);
     for (const QUrl& url : dropped.urls()) {
         if (url.isLocalFile()) {
             m_launcher.startWithParameterText(program, oxelgui::QuotedParameter(url.toLocalFile()));

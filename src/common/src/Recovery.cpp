@@ -42,8 +42,8 @@ std::string KeepAside(const std::string& journalPath, FileSystem& fs) {
 }
 
 struct FileState {
-    bool isNew = false;     // the target holds the new content
-    bool isOld = false;     // the target holds the old content (or is absent, for a new file)
+    bool isNew = false;      // the target holds the new content
+    bool isOld = false;      // the target holds the old content (or is absent, for a new file)
     bool tempReady = false;  // the temporary holds the whole new content
 };
 
@@ -60,7 +60,7 @@ RecoveryResult RecoverJournal(const std::string& journalPath, FileSystem& fs) {
     std::string whyNot;
     std::optional<Journal> journal;
     if (auto reason = ReadRegularFile(journalPath, text)) {
-        whyNot = "the journal can't be read: " + *reason;
+        whyNot = "the journal can't be read: " + reason->reason;
     } else {
         journal = ParseJournal(text, whyNot);
     }
@@ -94,8 +94,8 @@ RecoveryResult RecoverJournal(const std::string& journalPath, FileSystem& fs) {
         folders.insert(FolderOf(e.target));
         if (finishable) {
             if (!s.isNew && fs.Rename(e.temp, e.target) != 0) {
-                stuck += e.path + " still holds its old content; its new content is in " +
-                         e.temp + " (" + std::strerror(errno) + ").\n";
+                stuck += e.path + " still holds its old content; its new content is in " + e.temp +
+                         " (" + std::strerror(errno) + ").\n";
                 keep.insert(e.temp);
             }
             continue;
@@ -114,8 +114,8 @@ RecoveryResult RecoverJournal(const std::string& journalPath, FileSystem& fs) {
         }
         if (!e.before) {
             if (fs.Unlink(e.target) != 0) {
-                stuck += e.path + " was created and could not be removed (" +
-                         std::strerror(errno) + ").\n";
+                stuck += e.path + " was created and could not be removed (" + std::strerror(errno) +
+                         ").\n";
             }
         } else if (Holds(e.backup) != e.before) {
             stuck += e.path + " holds the new content and its original was not found.\n";
@@ -130,8 +130,8 @@ RecoveryResult RecoverJournal(const std::string& journalPath, FileSystem& fs) {
     }
     if (!stuck.empty()) {
         result.outcome = Outcome::Stuck;
-        result.detail = stuck + "The journal " + journalPath +
-                        " is kept; the next start tries again.";
+        result.detail =
+            stuck + "The journal " + journalPath + " is kept; the next start tries again.";
         return result;
     }
     for (const JournalEntry& e : journal->files) {

@@ -5,13 +5,10 @@
 #include <unordered_set>
 
 #include "kestrune/LineBreaks.h"
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
 #include "modcommon/ReadFile.h"
 
 namespace kestrune {
-namespace {
-
-}  // namespace
 
 std::optional<std::string> ForumFilePath(const std::string& forumFolder,
                                          const std::string& fileToEdit) {
@@ -40,8 +37,9 @@ std::optional<std::string> ForumFilePath(const std::string& forumFolder,
     return forumFolder + fileToEdit;
 }
 
-std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
-                                         const std::string& forumFolder, bool linebreakCheck) {
+std::optional<modcommon::FileFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
+                                                    const std::string& forumFolder,
+                                                    bool linebreakCheck) {
     list.clear();
     // Names count as equal without regard to case; the first step's spelling is kept.
     std::vector<const std::string*> names;
@@ -65,7 +63,7 @@ std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
         }
         if (ec) {
             list.clear();
-            return LoadFailure{path, ec.message()};
+            return modcommon::FileFailure{path, ec.message()};
         }
         if (status.type() == std::filesystem::file_type::directory) {
             continue;  // a folder is no file to edit
@@ -73,9 +71,9 @@ std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
         TDataFile file;
         file.FileName = *name;
         file.Identity = modcommon::ReadFileIdentity(path);
-        if (auto reason = modcommon::ReadRegularFile(path, file.Original)) {
+        if (auto failure = modcommon::ReadRegularFile(path, file.Original)) {
             list.clear();
-            return LoadFailure{path, *reason};
+            return failure;
         }
         file.Content = file.Original;
         if (linebreakCheck) {
@@ -94,18 +92,18 @@ std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
     files.reserve(list.size());
     for (const TDataFile& file : list) {
         files.push_back({forumFolder + file.FileName,
-                         linebreakCheck ? ConvertLineBreaks(file.Content,
-                                                            file.CrLfStyle == 1 ? "\r\n" : "\n")
-                                        : file.Content,
+                         linebreakCheck
+                             ? ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n")
+                             : file.Content,
                          file.Identity});
     }
     return files;
 }
 
-std::optional<modcommon::WriteFailure> WriteDataFiles(const DataFileList& list,
-                                                      const std::string& forumFolder,
-                                                      bool linebreakCheck,
-                                                      modcommon::FileSystem& fs) {
+std::optional<modcommon::FileFailure> WriteDataFiles(const DataFileList& list,
+                                                     const std::string& forumFolder,
+                                                     bool linebreakCheck,
+                                                     modcommon::FileSystem& fs) {
     return modcommon::WriteFilesAtomically(DataFileWrites(list, forumFolder, linebreakCheck), fs);
 }
 

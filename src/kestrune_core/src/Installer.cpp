@@ -6,8 +6,8 @@
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/KestruneSettings.h"
 #include "kestrune/LineBreaks.h"
-#include "modcommon/Journal.h"
 #include "kestrune/ProgramFolderLock.h"
+#include "modcommon/Journal.h"
 
 namespace kestrune {
 namespace {
@@ -104,7 +104,7 @@ RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
              DataFileWrites(buffers, in.forumFolder, in.linebreakCheck)) {
             if (write.expected) {
                 if (auto why = modcommon::ReplaceRefusal(write.path, *write.expected, m_fs)) {
-                    return CommitOutcome{modcommon::WriteFailure{write.path, *why, {}}, false};
+                    return CommitOutcome{modcommon::FileFailure{write.path, *why, {}}, false};
                 }
             }
         }
@@ -144,7 +144,8 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
     if (writes.empty()) {
         return {};
     }
-    modcommon::JournalPlace place{JournalPath(), RunTitle(install, inputs.logKey),
+    modcommon::JournalPlace place{JournalPath(),
+                                  RunTitle(install, inputs.logKey),
                                   {PlainFolder(inputs.forumFolder), PlainFolder(m_programFolder)}};
     for (modcommon::PendingWrite& write : writes) {
         write.path = PlainPath(write.path);
@@ -176,39 +177,39 @@ RunCommitFn Installer::Committer() {
 
 // The change stays in memory even when the file can't take it, so the list shows what the user
 // did; the failure says the file is behind.
-std::optional<modcommon::WriteFailure> Installer::SaveLogChange(InstallLog changed) {
+std::optional<modcommon::FileFailure> Installer::SaveLogChange(InstallLog changed) {
     ProgramFolderLock lock(m_programFolder);
     m_log = std::move(changed);
     return m_log.Save(m_fs);
 }
 
-std::optional<modcommon::WriteFailure> Installer::Mark(const std::string& key) {
+std::optional<modcommon::FileFailure> Installer::Mark(const std::string& key) {
     InstallLog changed = m_log;
     changed.Record(key, true);
     return SaveLogChange(std::move(changed));
 }
 
-std::optional<modcommon::WriteFailure> Installer::Unmark(const std::string& key) {
+std::optional<modcommon::FileFailure> Installer::Unmark(const std::string& key) {
     InstallLog changed = m_log;
     changed.Record(key, false);
     return SaveLogChange(std::move(changed));
 }
 
-std::optional<modcommon::WriteFailure> Installer::ClearLog() {
+std::optional<modcommon::FileFailure> Installer::ClearLog() {
     InstallLog changed = m_log;
     changed.Clear();
     return SaveLogChange(std::move(changed));
 }
 
-std::vector<FileChange> DataFileChanges(const DataFileList& buffers,
-                                        const std::string& forumFolder, bool linebreakCheck) {
+std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,
+                                        bool linebreakCheck) {
     std::vector<FileChange> changes;
     std::vector<modcommon::PendingWrite> writes =
         DataFileWrites(buffers, forumFolder, linebreakCheck);
     for (size_t i = 0; i < buffers.size(); ++i) {
         if (writes[i].bytes != buffers[i].Original) {
-            changes.push_back({buffers[i].FileName, std::move(writes[i].path),
-                               buffers[i].Original, std::move(writes[i].bytes)});
+            changes.push_back({buffers[i].FileName, std::move(writes[i].path), buffers[i].Original,
+                               std::move(writes[i].bytes)});
         }
     }
     return changes;

@@ -208,7 +208,7 @@ TEST(ModInfoViewTest, FilesToEditHeader) {
     for (const Case& c : cases) {
         kestrune::TMod mod;
         for (const std::string& file : c.files) {
-            mod.Steps.push_back({file, "s", 14, "a"});
+            mod.Steps.push_back({file, "s", modcommon::ActionKind::Replace, "a"});
         }
         kestrune::ModInfoView view = kestrune::MakeModInfoView(mod);
         EXPECT_EQ(view.filesToEdit, c.expected) << c.name;
@@ -291,7 +291,7 @@ TEST_F(InstallerSessionTest, RunIsRecordedOnlyWhenCompleteAndErrorFree) {
         {"aborted after step 1", {1, 0, std::nullopt}, false, 0},
         {"a step failed", {2, 1, std::nullopt}, false, 0},
         {"forum files could not be written",
-         {2, 1, modcommon::WriteFailure{"/forum/Sources/Post.pl", "No space left on device"}},
+         {2, 1, modcommon::FileFailure{"/forum/Sources/Post.pl", "No space left on device"}},
          false,
          1},
     };

@@ -15,8 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kestrune::InstallLog;
 using kestrune::Installer;
+using kestrune::InstallLog;
 using kestrune::RunReport;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -30,9 +30,9 @@ const std::string kSubsInstalled = "sub Subs {\n}\n# reply\n";
 kestrune::TMod ReplyMod() {
     kestrune::TMod mod;
     mod.FileName = "Reply.mod";
-    mod.Steps = {{"Sources/Post.pl", "    print $form;", modcommon::kTagReplace,
+    mod.Steps = {{"Sources/Post.pl", "    print $form;", modcommon::ActionKind::Replace,
                   "    print $reply_form;"},
-                 {"Sources/Subs.pl", "}", modcommon::kTagAddAfter, "# reply"}};
+                 {"Sources/Subs.pl", "}", modcommon::ActionKind::AddAfter, "# reply"}};
     return mod;
 }
 
@@ -127,8 +127,8 @@ TEST_F(InstallerTest, FileNoLongerTheOneReadIsNeverReplaced) {
              fs::create_symlink(outside, post);
          },
          "the file was replaced by a symbolic link since it was read"},
-        {"made read-only", [](const std::string& post,
-                              const std::string&) { ::chmod(post.c_str(), 0444); },
+        {"made read-only",
+         [](const std::string& post, const std::string&) { ::chmod(post.c_str(), 0444); },
          "the file is read-only"},
         {"changed by hand",
          [](const std::string& post, const std::string&) { WriteFile(post, kPost + "# edit\r\n"); },

@@ -27,9 +27,9 @@ namespace kestrune {
 inline constexpr std::string_view kJournalFileName = "install.journal";
 
 struct StepReport {
-    int step = 0;  // 1-based
-    int code = 0;  // 0: applied
-    std::string message;  // the code's message; empty when applied
+    int step = 0;                         // 1-based
+    int code = 0;                         // 0: applied
+    std::string message;                  // the code's message; empty when applied
     std::optional<std::string> fileText;  // see StepResult
 };
 
@@ -44,10 +44,10 @@ struct FileChange {
 struct RunReport {
     std::string log;  // the run log, exactly as the install window shows it
     std::vector<StepReport> steps;
-    bool complete = false;  // every step was applied without error
-    std::vector<FileChange> changes;  // filled for a complete run
-    std::optional<modcommon::WriteFailure> writeFailure;  // nothing was changed, unless its state
-    bool wrote = false;     // the forum files were written
+    bool complete = false;                               // every step was applied without error
+    std::vector<FileChange> changes;                     // filled for a complete run
+    std::optional<modcommon::FileFailure> writeFailure;  // nothing was changed, unless its state
+    bool wrote = false;                                  // the forum files were written
     bool recorded = false;  // install.log was changed with them, in one commit
 };
 
@@ -84,16 +84,16 @@ class Installer {
     RunCommitFn Committer();
 
     // Changes to install.log alone (marking a mod applied by hand, clearing the log).
-    std::optional<modcommon::WriteFailure> Mark(const std::string& key);
-    std::optional<modcommon::WriteFailure> Unmark(const std::string& key);
-    std::optional<modcommon::WriteFailure> ClearLog();
+    std::optional<modcommon::FileFailure> Mark(const std::string& key);
+    std::optional<modcommon::FileFailure> Unmark(const std::string& key);
+    std::optional<modcommon::FileFailure> ClearLog();
 
     const std::string& programFolder() const { return m_programFolder; }
     std::string JournalPath() const;
 
   private:
     RunReport Run(const TMod& mod, RunInputs inputs, bool install, const RunOptions& options);
-    std::optional<modcommon::WriteFailure> SaveLogChange(InstallLog changed);
+    std::optional<modcommon::FileFailure> SaveLogChange(InstallLog changed);
 
     std::string m_programFolder;
     InstallLog& m_log;
@@ -101,7 +101,7 @@ class Installer {
 };
 
 // The changes a run's buffers make to the files, in buffer order; unchanged files are left out.
-std::vector<FileChange> DataFileChanges(const DataFileList& buffers,
-                                        const std::string& forumFolder, bool linebreakCheck);
+std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,
+                                        bool linebreakCheck);
 
 }  // namespace kestrune
