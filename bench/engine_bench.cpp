@@ -42,7 +42,10 @@ size_t ForumLines(const std::string& text) {
 TMod SpreadSteps(size_t count, size_t lines, const std::string& file) {
     TMod mod;
     for (size_t k = 0; k < count; ++k) {
-        int kind = 14 + 2 * static_cast<int>(k % 3);
+        constexpr modcommon::ActionKind kKinds[] = {modcommon::ActionKind::Replace,
+                                                    modcommon::ActionKind::AddBefore,
+                                                    modcommon::ActionKind::AddAfter};
+        const modcommon::ActionKind kind = kKinds[k % 3];
         mod.Steps.push_back(
             TStep{file, ForumLine(k * (lines / count)), kind,
                   "    # step " + std::to_string(k) + "\r\n    &hook(" + std::to_string(k) + ");"});

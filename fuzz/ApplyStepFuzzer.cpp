@@ -97,14 +97,14 @@ std::variant<kestrune::SpliceRange, int> PlainFindWholeLines(std::string_view t,
 std::string Expected(const kestrune::TStep& step, bool install) {
     std::string insert;
     if (install) {
-        if (step.Kind == 14) {
+        if (step.Kind == modcommon::ActionKind::Replace) {
             insert.append(step.ActionText).append(kCrLf);
-        } else if (step.Kind == 16) {
+        } else if (step.Kind == modcommon::ActionKind::AddBefore) {
             insert.append(step.ActionText).append(kCrLf).append(step.SearchText).append(kCrLf);
         } else {
             insert.append(step.SearchText).append(kCrLf).append(step.ActionText).append(kCrLf);
         }
-    } else if (step.Kind == 14) {
+    } else if (step.Kind == modcommon::ActionKind::Replace) {
         insert.append(step.SearchText).append(kCrLf);
     }
     return insert;
@@ -162,7 +162,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const bool crlf = in.ConsumeBool();
-    const int32_t kinds[] = {14, 16, 18};
+    const modcommon::ActionKind kinds[] = {modcommon::ActionKind::Replace,
+                                           modcommon::ActionKind::AddBefore,
+                                           modcommon::ActionKind::AddAfter};
     kestrune::TMod mod;
     kestrune::TStep step;
     step.FileToEdit = "f.pl";

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kestrune::ParseModText(mod, text, "/mods/YaBB 2.1/fuzz.mod", script, answers.Fn());
 
     for (const kestrune::TStep& step : mod.Steps) {
-        fuzzsupport::Require(step.Kind == 14 || step.Kind == 16 || step.Kind == 18,
+        fuzzsupport::Require(modcommon::IsActionTag(static_cast<int>(step.Kind)),
                              "a step's kind is 14, 16 or 18");
         fuzzsupport::Require(step.FileToEdit.find('\\') == std::string::npos,
                              "file names use \"/\" only");

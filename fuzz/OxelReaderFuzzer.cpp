@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "modcommon/AsciiText.h"
 #include "modcommon/ModTags.h"
 #include "oxel/ModReader.h"
 #include "oxel/ModWriter.h"

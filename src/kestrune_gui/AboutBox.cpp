@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "ClickWatcher.h"
-#include "GuiText.h"
 #include "KestruneLinks.h"
 #include "ProgramFont.h"
 #include "kestrune/KestruneSettings.h"
+#include "platform/DisplayText.h"
 #include "platform/WindowPlacement.h"
 
 namespace {
@@ -45,8 +45,8 @@ TAboutBox1::TAboutBox1(QWidget* mainWindow, const QPixmap& logo, OpenDocumentFn 
 
     QLabel* name = makeLabel("Label1", QStringLiteral("Kestrune"), {168, 16, 225, 33});
     name->setFont(kestrunegui::BoldSansFont(26));
-    makeLabel("Label2", kestrunegui::ToDisplay(kestrune::kProgramVersion), {168, 56, 225, 17});
-    makeLink(makeLabel("Label7", kestrunegui::ToDisplay(kestrunegui::kWebSite), {168, 96, 225, 17}),
+    makeLabel("Label2", platform::DisplayText(kestrune::kProgramVersion), {168, 56, 225, 17});
+    makeLink(makeLabel("Label7", platform::DisplayText(kestrunegui::kWebSite), {168, 96, 225, 17}),
              std::string(kestrunegui::kWebSite));
 
     QLabel* credits = makeLabel("Label9", QString::fromUtf8(kCredits), {168, 136, 225, 161});

@@ -18,8 +18,8 @@
 #include <QTextCursor>
 
 #include "ElidedLabel.h"
-#include "GuiText.h"
 #include "modcommon/TextEncoding.h"
+#include "platform/DisplayText.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBoxService.h"
 
@@ -27,14 +27,6 @@ namespace {
 
 constexpr int kDesignedWidth = 601;
 constexpr int kDesignedHeight = 379;
-
-QString Shown(std::string_view bytes) {
-    return QString::fromUtf8(modcommon::DisplayUtf8(bytes));
-}
-
-QString FilePathText(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // Labels grow with their caption, as the designed ones do; their height stays.
 void SetCaption(QLabel* label, const QString& caption) {
@@ -176,55 +168,55 @@ void TInstallForm::openFileToEditClick() {
         m_textEditor, m_box, [this](const std::string& program, const std::string& file) {
             // One argument, so a path with blanks reaches the editor whole.
             const platform::EditorLaunch launch =
-                m_launcher.openForEditing(FilePathText(program), FilePathText(file));
+                m_launcher.openForEditing(platform::PathText(program), platform::PathText(file));
             kestrune::LaunchResult result{launch.opened, {}};
             for (const platform::LaunchAttempt& attempt : launch.failed) {
                 result.failed.push_back(
-                    {kestrunegui::ToBytes(attempt.program), kestrunegui::ToBytes(attempt.reason)});
+                    {attempt.program.toStdString(), attempt.reason.toStdString()});
             }
             return result;
         });
 }
 
 void TInstallForm::LogReplaced(const std::string& log) {
-    m_logWindow->setPlainText(Shown(log));
+    m_logWindow->setPlainText(platform::DisplayText(log));
     ShowLogEnd(m_logWindow);
 }
 
 void TInstallForm::LogAppended(std::string_view added) {
     QTextCursor cursor(m_logWindow->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(Shown(added));
+    cursor.insertText(platform::DisplayText(added));
     ShowLogEnd(m_logWindow);
 }
 
 void TInstallForm::Refresh(const kestrune::RunView& view) {
-    if (m_label3->fullText() != Shown(view.title)) {
-        m_label3->setFullText(Shown(view.title));
+    if (m_label3->fullText() != platform::DisplayText(view.title)) {
+        m_label3->setFullText(platform::DisplayText(view.title));
         placeTitle();
     }
-    SetCaption(m_label1, Shown(view.action.label1));
-    SetCaption(m_label2, Shown(view.action.label2));
+    SetCaption(m_label1, platform::DisplayText(view.action.label1));
+    SetCaption(m_label2, platform::DisplayText(view.action.label2));
     m_label1->setVisible(view.label1Visible);
     m_label2->setVisible(view.label2Visible);
-    SetMemoText(m_memo1, Shown(view.action.memo1));
-    SetMemoText(m_memo2, Shown(view.action.memo2));
+    SetMemoText(m_memo1, platform::DisplayText(view.action.memo1));
+    SetMemoText(m_memo2, platform::DisplayText(view.action.memo2));
     m_memo1->setVisible(view.memo1Visible);
     m_memo2->setVisible(view.memo2Visible);
 
-    m_statusPanels[0]->setText(Shown(view.status));
-    m_statusPanels[1]->setText(Shown(view.stepCounter));
-    m_statusPanels[2]->setText(Shown(view.errorCounter));
-    m_modPanel->setFullText(Shown(view.modText));
+    m_statusPanels[0]->setText(platform::DisplayText(view.status));
+    m_statusPanels[1]->setText(platform::DisplayText(view.stepCounter));
+    m_statusPanels[2]->setText(platform::DisplayText(view.errorCounter));
+    m_modPanel->setFullText(platform::DisplayText(view.modText));
 
     m_progressBar->setRange(0, std::max(0, view.progressMax));
     m_progressBar->setValue(view.progressPosition);
 
     m_nextStep->setEnabled(view.nextEnabled);
-    m_nextStep->setText(Shown(view.nextCaption));
+    m_nextStep->setText(platform::DisplayText(view.nextCaption));
     m_previousStep->setEnabled(view.previousEnabled);
     m_openFileToEdit->setEnabled(view.openFileEnabled);
-    m_abort->setText(Shown(view.closeCaption));
+    m_abort->setText(platform::DisplayText(view.closeCaption));
     m_image1->setVisible(view.errorBadgeVisible);
 
     const bool step = stepArrangement();

@@ -17,25 +17,21 @@
 
 #include "AboutBox.h"
 #include "ClickWatcher.h"
-#include "GuiText.h"
 #include "InstallForm.h"
 #include "KestruneLinks.h"
 #include "ModCheckList.h"
 #include "ProgramFont.h"
 #include "kestrune/FolderStates.h"
 #include "kestrune/KestruneSettings.h"
+#include "platform/DisplayText.h"
 #include "platform/FileDialogService.h"
 #include "platform/Launcher.h"
 #include "platform/MessageBoxService.h"
 
 namespace {
 
-using kestrunegui::ToBytes;
-using kestrunegui::ToDisplay;
-
-QString PathText(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
+using platform::DisplayText;
+using platform::PathText;
 
 // Wayland lets no client window choose its own place on the screen.
 bool CanPlaceItself() {
@@ -59,7 +55,7 @@ TMain::TMain(std::string programFolder, MainWindowServices services, modcommon::
       m_run(fs) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Kestrune"));
-    setWindowTitle(windowTitle() + QLatin1Char(' ') + ToDisplay(kestrune::kProgramVersion));
+    setWindowTitle(windowTitle() + QLatin1Char(' ') + DisplayText(kestrune::kProgramVersion));
     setFont(kestrunegui::ProgramFont());
     createControls();
 
@@ -75,7 +71,7 @@ TMain::TMain(std::string programFolder, MainWindowServices services, modcommon::
         for (const std::string& browser : browsers) {
             programs << PathText(browser);
         }
-        m_launcher.openDocument(ToDisplay(document), programs);
+        m_launcher.openDocument(DisplayText(document), programs);
     };
     sessionServices.fs = &fs;
     m_session = std::make_unique<kestrune::InstallerSession>(std::move(programFolder),
@@ -120,7 +116,7 @@ void TMain::setInstallForm(TInstallForm* installForm) {
 
 void TMain::connectControls() {
     connect(m_scriptPath, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_session->SetScriptPath(ToBytes(text)); });
+            [this](const QString& text) { m_session->SetScriptPath(text.toStdString()); });
     connect(m_openYaBB, &QPushButton::clicked, this, &TMain::openYaBBClick);
     connect(m_openYaBB, &QPushButton::pressed, this,
             [this] { m_openYaBB->setIcon(QPixmap(QStringLiteral(":/OPENYABB_DOWN"))); });
@@ -167,7 +163,7 @@ void TMain::openDocument(const std::string& document) {
     for (const std::string& browser : m_session->browsers()) {
         programs << PathText(browser);
     }
-    m_launcher.openDocument(ToDisplay(document), programs);
+    m_launcher.openDocument(DisplayText(document), programs);
 }
 
 // --- Showing the session.
@@ -175,12 +171,12 @@ void TMain::openDocument(const std::string& document) {
 void TMain::showSession() {
     const bool wasShowing = m_showing;
     m_showing = true;
-    SetField(m_scriptPath, ToDisplay(m_session->scriptPath()));
+    SetField(m_scriptPath, DisplayText(m_session->scriptPath()));
     (m_session->fastMode() ? m_installMode1 : m_installMode2)->setChecked(true);
     if (m_modFolder->count() != static_cast<int>(m_session->folders().size())) {
         m_modFolder->clear();
         for (const std::string& folder : m_session->folders()) {
-            m_modFolder->addItem(ToDisplay(folder));
+            m_modFolder->addItem(DisplayText(folder));
         }
     }
     m_showing = wasShowing;
@@ -195,13 +191,13 @@ void TMain::showModList() {
     QStringList names;
     QList<bool> ticks;
     for (const kestrune::ModItem& mod : m_session->mods()) {
-        names << ToDisplay(mod.name);
+        names << DisplayText(mod.name);
         ticks << mod.ticked;
     }
     m_checkListBox1->setMods(names, ticks);
     showModStates();
     m_checkListBox1->setCurrentRow(m_session->currentItem());
-    m_label9->setText(ToDisplay(m_session->counterText()));
+    m_label9->setText(DisplayText(m_session->counterText()));
     m_showing = wasShowing;
 }
 
@@ -210,7 +206,7 @@ void TMain::showModStates() {
     QStringList lines;
     QList<bool> disagree;
     for (const kestrune::ListedModState& listed : kestrune::JudgeListedMods(*m_session)) {
-        lines << ToDisplay(kestrune::StateLine(listed));
+        lines << DisplayText(kestrune::StateLine(listed));
         disagree << !listed.agrees();
     }
     m_checkListBox1->setStates(lines, disagree);
@@ -218,17 +214,17 @@ void TMain::showModStates() {
 
 void TMain::showModInfo() {
     const kestrune::ModInfoView& info = m_session->info();
-    SetField(m_modName, ToDisplay(info.name));
-    SetField(m_modVersion, ToDisplay(info.version));
-    m_modDescription->setPlainText(kestrunegui::ToDisplayLines(info.description));
-    SetField(m_modAuthor, ToDisplay(info.author));
-    SetField(m_modHomepage, ToDisplay(info.homepage));
-    SetField(m_modSteps, ToDisplay(info.steps));
+    SetField(m_modName, DisplayText(info.name));
+    SetField(m_modVersion, DisplayText(info.version));
+    m_modDescription->setPlainText(platform::DisplayLines(info.description));
+    SetField(m_modAuthor, DisplayText(info.author));
+    SetField(m_modHomepage, DisplayText(info.homepage));
+    SetField(m_modSteps, DisplayText(info.steps));
     const bool wasShowing = m_showing;
     m_showing = true;
     m_modFilesToEdit->clear();
     for (const std::string& line : info.filesToEdit) {
-        m_modFilesToEdit->addItem(ToDisplay(line));
+        m_modFilesToEdit->addItem(DisplayText(line));
     }
     // The closed list shows the header line.
     m_modFilesToEdit->setCurrentIndex(m_modFilesToEdit->count() > 0 ? 0 : -1);
@@ -241,13 +237,13 @@ void TMain::openYaBBClick() {
     const QString initialFolder =
         m_session->scriptPath().empty() ? QString() : PathText(m_session->ForumFolder());
     std::optional<QString> chosen =
-        m_dialogs.getOpenFileName(this, ToDisplay(kestrune::kScriptDialogTitle), initialFolder,
-                                  ToDisplay(kestrune::kScriptDialogFilter));
+        m_dialogs.getOpenFileName(this, DisplayText(kestrune::kScriptDialogTitle), initialFolder,
+                                  DisplayText(kestrune::kScriptDialogFilter));
     if (!chosen) {
         return;
     }
     SetField(m_scriptPath, *chosen);
-    m_session->ChooseScript(ToBytes(*chosen));
+    m_session->ChooseScript(chosen->toStdString());
     showSession();
 }
 

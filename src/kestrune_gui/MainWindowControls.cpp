@@ -9,10 +9,10 @@
 #include <QRadioButton>
 
 #include "ClickWatcher.h"
-#include "GuiText.h"
 #include "MainWindow.h"
 #include "ModCheckList.h"
 #include "kestrune/InstallLog.h"
+#include "platform/DisplayText.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void TMain::createControls() {
     m_modSteps = MakeField(this, "Mod_Steps", {392, 248, 33, 24});
 
     m_label9 = MakeLabel(this, "Label9", "", {432, 40, 145, 25}, Qt::AlignLeft);
-    m_label9->setText(kestrunegui::ToDisplay(kestrune::kModCounterInitialText));
+    m_label9->setText(platform::DisplayText(kestrune::kModCounterInitialText));
     m_label9->setCursor(Qt::PointingHandCursor);
     m_checkListBox1 =
         Place(new kestrunegui::ModCheckList(this), "CheckListBox1", {432, 64, 145, 241});

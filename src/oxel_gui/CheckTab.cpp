@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "FieldText.h"
+#include "platform/DisplayText.h"
 
 namespace oxelgui {
 namespace {
@@ -134,7 +135,7 @@ void CheckTab::runCheck() {
     m_status->setText(tr("%1 steps checked against %2 (installed, then uninstalled, in memory): "
                          "%3 with problems, %4 with warnings.")
                           .arg(m_rows.size())
-                          .arg(PathText(folder))
+                          .arg(platform::PathText(folder))
                           .arg(failed)
                           .arg(warned));
     fillTable();
@@ -146,7 +147,7 @@ void CheckTab::fillTable() {
     for (const oxelcheck::CheckRow& row : m_rows) {
         auto* item = new QTreeWidgetItem(m_table);
         item->setText(kStep, QString::number(row.step));
-        item->setText(kFile, PathText(row.fileToEdit));
+        item->setText(kFile, platform::PathText(row.fileToEdit));
         // A code below 0 is no installer code: the file could not be read at all.
         item->setText(kInstall, row.code == 0 ? tr("ok")
                                 : row.code < 0
@@ -181,7 +182,7 @@ void CheckTab::showDetails() {
     QStringList lines;
     lines << tr("Step %1, %2: %3")
                  .arg(row.step)
-                 .arg(PathText(row.fileToEdit))
+                 .arg(platform::PathText(row.fileToEdit))
                  .arg(row.code == 0 ? tr("installs") : ViewText(row.message));
     if (!row.hint.empty()) {
         lines << ViewText(row.hint);

@@ -1,11 +1,11 @@
 // Bytes to field text and back, with the document's encoding and CR LF line breaks.
 #include "FieldText.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
 #include "oxel/ModEncoding.h"
+#include "platform/DisplayText.h"
 
 namespace oxelgui {
 
@@ -32,8 +32,7 @@ QString RawText(const QPlainTextEdit& field) {
 }
 
 QString ViewText(std::string_view bytes) {
-    QString text = QString::fromStdString(modcommon::DisplayUtf8(bytes));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString text = platform::DisplayLines(bytes);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
@@ -42,14 +41,6 @@ void MakeReadOnlyView(QPlainTextEdit& field) {
     // setReadOnly drops the keyboard from the interaction flags: set them after it.
     field.setReadOnly(true);
     field.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-}
-
-QString PathText(std::string_view path) {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-}
-
-std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace oxelgui

@@ -37,8 +37,4 @@ QString ViewText(std::string_view bytes);
 // the arrows, Home, End), so a found text can be grown to whole lines and copied.
 void MakeReadOnlyView(QPlainTextEdit& field);
 
-// File paths as the system spells them, and back.
-QString PathText(std::string_view path);
-std::string PathBytes(const QString& path);
-
 }  // namespace oxelgui

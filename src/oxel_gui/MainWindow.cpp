@@ -19,6 +19,7 @@
 #include "ModPropertyTab.h"
 #include "TextViewTab.h"
 #include "oxel/Paths.h"
+#include "platform/DisplayText.h"
 #include "platform/MessageBoxService.h"
 
 namespace oxelgui {
@@ -82,7 +83,7 @@ TFormMain::TFormMain(std::string programPath, oxelgui::MainWindowServices servic
     if (!arguments.isEmpty()) {
         // A full path, so the recent-files list names the file from any working folder.
         const QString argument = QFileInfo(arguments.front()).absoluteFilePath();
-        m_openFileName = oxel::ExpandShortName(oxelgui::PathBytes(argument));
+        m_openFileName = oxel::ExpandShortName(platform::PathBytes(argument));
         CheckModifiedAndOpen();
     }
     SetInputFieldEnabled();
@@ -193,7 +194,7 @@ void TFormMain::PropertyChanged(oxel::Property property) {
 }
 
 void TFormMain::CaptionChanged() {
-    setWindowTitle(oxelgui::PathText(m_doc.Caption()));
+    setWindowTitle(platform::PathText(m_doc.Caption()));
 }
 
 void TFormMain::ModifiedChanged() {

@@ -18,9 +18,9 @@
 #include "OptionDialogExecute.h"
 #include "modcommon/FileSystem.h"
 #include "modcommon/MessageBox.h"
+#include "modcommon/ReadFile.h"
 #include "modcommon/TextEncoding.h"
 #include "oxel/Document.h"
-#include "oxel/FileError.h"
 #include "oxel/OxelSettings.h"
 
 class QAction;
@@ -132,7 +132,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     // The unsaved-changes guard: true when the command may go on.
     bool ConfirmUnsavedChanges();
     modcommon::BoxAnswer ConfirmSaveOrNot();
-    void showFileError(const char* what, const oxel::FileError& error);
+    void showFileError(const char* what, const modcommon::FileFailure& error);
     void AssembleMod();
     void actKestruneExecute();
     // File > New From Changes (MainWindowFromChanges.cpp).

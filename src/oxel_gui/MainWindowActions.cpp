@@ -16,6 +16,7 @@
 #include "FieldText.h"
 #include "MainWindow.h"
 #include "oxel/TItem.h"
+#include "platform/DisplayText.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void TFormMain::createActions() {
     m_kindGroup = new QActionGroup(this);
     m_kindGroup->setExclusive(true);
     auto makeKind = [this, &make](const char* name, int kind) {
-        QAction* action = make(name, oxelgui::PathText(oxel::KindTable(kind).caption));
+        QAction* action = make(name, platform::PathText(oxel::KindTable(kind).caption));
         action->setCheckable(true);
         action->setData(kind);
         m_kindGroup->addAction(action);
@@ -251,7 +252,7 @@ void TFormMain::updateActions() {
     m_actBrowseFileToEdit->setEnabled(m_actionsTab->fileToEditEdit()->isEnabled() &&
                                       !m_settings.forumScriptPath.empty());
     m_actKestrune->setEnabled(!m_settings.installerPath.empty() &&
-                              QFileInfo(oxelgui::PathText(m_settings.installerPath)).isFile());
+                              QFileInfo(platform::PathText(m_settings.installerPath)).isFile());
 
     const bool action = selected != nullptr && oxel::IsActionKind(selected->Kind());
     for (QAction* kind : m_kindGroup->actions()) {

@@ -14,8 +14,9 @@
 #include "MainWindow.h"
 #include "ModPropertyTab.h"
 #include "TextViewTab.h"
-#include "oxel/FileError.h"
+#include "modcommon/ReadFile.h"
 #include "oxel/Paths.h"
+#include "platform/DisplayText.h"
 #include "platform/FileDialogService.h"
 
 namespace {
@@ -116,7 +117,7 @@ void TFormMain::actSearchAndReplaceExecute(int kind) {
     if (!m_doc.ChangeKind(selected, kind)) {
         return;
     }
-    m_actionsTab->setActionCaption(oxelgui::PathText(oxel::KindTable(kind).actionLabel));
+    m_actionsTab->setActionCaption(platform::PathText(oxel::KindTable(kind).actionLabel));
     updateActions();
 }
 
@@ -160,7 +161,7 @@ void TFormMain::tvActionsChange() {
         const oxel::TItem& item = node->Item();
         if (oxel::IsActionKind(item.Kind)) {
             m_actionsTab->showAction(toField(item.SearchText), toField(item.ActionText),
-                                     oxelgui::PathText(oxel::KindTable(item.Kind).actionLabel));
+                                     platform::PathText(oxel::KindTable(item.Kind).actionLabel));
             // An action at level 0 belongs to no file.
             fileNode = node->Level() == 1 ? node->Parent() : nullptr;
         } else {
@@ -182,17 +183,17 @@ void TFormMain::loadEditingFile(const oxel::ActionNode* fileNode) {
 }
 
 void TFormMain::showEditingFile(const std::string& path) {
-    if (path.empty() || !QFileInfo(oxelgui::PathText(path)).isFile()) {
+    if (path.empty() || !QFileInfo(platform::PathText(path)).isFile()) {
         m_editingFileTab->view()->clear();
         return;
     }
-    const auto bytes = oxel::ReadWholeFile(path);
-    if (const auto* text = std::get_if<std::string>(&bytes)) {
-        m_editingFileTab->view()->setPlainText(oxelgui::ViewText(*text));
+    std::string text;
+    if (!modcommon::ReadRegularFile(path, text)) {
+        m_editingFileTab->view()->setPlainText(oxelgui::ViewText(text));
         // Text copied from this view must come out as these bytes.
         const bool reencoding = m_reencoding;
         m_reencoding = true;
-        m_doc.TakeForumEncoding(*text);
+        m_doc.TakeForumEncoding(text);
         m_reencoding = reencoding;
     } else {
         m_editingFileTab->view()->clear();
@@ -204,13 +205,13 @@ void TFormMain::actBrowseFileToEditExecute() {
         return;
     }
     const std::string forumFolder = oxel::ExtractFilePath(m_settings.forumScriptPath);
-    m_openDialogDir = oxelgui::PathText(forumFolder);
+    m_openDialogDir = platform::PathText(forumFolder);
     const std::optional<QString> chosen = m_dialogs.getOpenFileName(
         this, tr("Open"), m_openDialogDir, QStringLiteral("All Files(*.*)|*.*"));
     if (!chosen) {
         return;
     }
-    const std::string chosenPath = oxelgui::PathBytes(*chosen);
+    const std::string chosenPath = platform::PathBytes(*chosen);
     const std::string relative =
         oxel::Rep(oxel::RelativePath(m_settings.forumScriptPath, chosenPath), "\\", "/");
     // Through the field's change handler: stored in the node, captioned, marked modified.
@@ -219,7 +220,7 @@ void TFormMain::actBrowseFileToEditExecute() {
 }
 
 void TFormMain::UpdateStepStatus() {
-    m_stepLabel->setText(oxelgui::PathText(m_doc.StepStatusText()));
+    m_stepLabel->setText(platform::PathText(m_doc.StepStatusText()));
 }
 
 void TFormMain::PageControl1Change() {

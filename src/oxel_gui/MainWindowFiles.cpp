@@ -14,6 +14,7 @@
 #include "TextViewTab.h"
 #include "oxel/ModReader.h"
 #include "oxel/ModWriter.h"
+#include "platform/DisplayText.h"
 #include "platform/FileDialogService.h"
 #include "platform/Launcher.h"
 
@@ -52,7 +53,7 @@ modcommon::BoxAnswer TFormMain::ConfirmSaveOrNot() {
                   "Confirmation", file + " has changed.\r\nDo you want to save the changes?"});
 }
 
-void TFormMain::showFileError(const char* what, const oxel::FileError& error) {
+void TFormMain::showFileError(const char* what, const modcommon::FileFailure& error) {
     m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, std::string(oxel::kProgramTitle),
            std::string(what) + " \"" + error.path + "\". " + error.reason});
 }
@@ -73,7 +74,7 @@ void TFormMain::actOpenExecute() {
     if (!path) {
         return;
     }
-    m_openFileName = oxelgui::PathBytes(*path);
+    m_openFileName = platform::PathBytes(*path);
     CheckModifiedAndOpen();
 }
 
@@ -104,7 +105,7 @@ void TFormMain::CheckModifiedAndOpen() {
 void TFormMain::mmiFileClick() {
     m_reopenMenu->clear();
     for (const std::string& item : m_settings.recentFiles.Items()) {
-        const QString path = oxelgui::PathText(item);
+        const QString path = platform::PathText(item);
         QAction* entry = m_reopenMenu->addAction(MenuCaption(path));
         entry->setToolTip(path);
         entry->setStatusTip(path);
@@ -142,13 +143,13 @@ void TFormMain::actSaveAsExecute() {
         return;
     }
     AssembleMod();
-    if (const auto error = oxel::SaveAs(m_doc, oxelgui::PathBytes(*path), m_fs)) {
+    if (const auto error = oxel::SaveAs(m_doc, platform::PathBytes(*path), m_fs)) {
         showFileError("Cannot create file", *error);
     }
 }
 
 void TFormMain::actKestruneExecute() {
-    const QString installer = oxelgui::PathText(m_settings.installerPath);
+    const QString installer = platform::PathText(m_settings.installerPath);
     if (m_settings.installerPath.empty() || !QFileInfo(installer).isFile()) {
         return;
     }
@@ -156,7 +157,7 @@ void TFormMain::actKestruneExecute() {
 }
 
 void TFormMain::WMDropFile(const QMimeData& dropped) {
-    const QString program = oxelgui::PathText(m_programPath);
+    const QString program = platform::PathText(m_programPath);
     for (const QUrl& url : dropped.urls()) {
         if (url.isLocalFile()) {
             m_launcher.startWithParameterText(program, oxelgui::QuotedParameter(url.toLocalFile()));

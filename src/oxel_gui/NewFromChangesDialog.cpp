@@ -10,13 +10,14 @@
 #include <QToolButton>
 
 #include "FieldText.h"
+#include "platform/DisplayText.h"
 #include "platform/FileDialogService.h"
 
 namespace oxelgui {
 namespace {
 
 std::string AsFolder(const QString& path) {
-    std::string folder = PathBytes(path);
+    std::string folder = platform::PathBytes(path);
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
@@ -103,7 +104,7 @@ int ExecNewFromChangesDialog(NewFromChangesDialog& dialog) {
 std::optional<ChangeFolders> AskChangeFolders(QWidget* parent, const std::string& originalFolder,
                                               platform::FileDialogService& dialogs,
                                               const NewFromChangesRunner& run) {
-    NewFromChangesDialog dialog(dialogs, PathText(originalFolder), parent);
+    NewFromChangesDialog dialog(dialogs, platform::PathText(originalFolder), parent);
     if (run(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -17,6 +17,7 @@
 
 #include "EditorFont.h"
 #include "modcommon/TextEncoding.h"
+#include "platform/DisplayText.h"
 #include "platform/FileDialogService.h"
 
 namespace {
@@ -26,15 +27,11 @@ const QString kYaBBFilter = QStringLiteral("YaBB.pl, YaBB.cgi|YaBB.pl;YaBB.cgi")
 const QString kKestruneFilter =
     QStringLiteral("kestrune|kestrune|Kestrune.exe, KestruneJ.exe|Kestrune.exe;KestruneJ.exe");
 
-QString Shown(const std::string& bytes) {
-    return QString::fromStdString(modcommon::DisplayUtf8(bytes));
-}
-
 // The field's text as bytes: the original bytes when the text was not changed, so a setting
 // that is not valid UTF-8 survives the dialog; else in the original's encoding where it can
 // hold the text.
 std::string BackToBytes(const std::string& original, const QString& text) {
-    if (text == Shown(original)) {
+    if (text == platform::DisplayText(original)) {
         return original;
     }
     if (modcommon::DetectTextEncoding(original) == modcommon::TextEncoding::Latin1) {
@@ -183,10 +180,10 @@ void TFormOption::CreateControls() {
 }
 
 void TFormOption::FormCreate() {
-    m_edtYaBB->setText(Shown(m_settings.forumScriptPath));
-    m_edtKestrune->setText(Shown(m_settings.installerPath));
-    m_edtYourName->setText(Shown(m_settings.yourName));
-    m_edtYourHomepage->setText(Shown(m_settings.yourHomepage));
+    m_edtYaBB->setText(platform::DisplayText(m_settings.forumScriptPath));
+    m_edtKestrune->setText(platform::DisplayText(m_settings.installerPath));
+    m_edtYourName->setText(platform::DisplayText(m_settings.yourName));
+    m_edtYourHomepage->setText(platform::DisplayText(m_settings.yourHomepage));
     FontUpdate();
     m_udMRU->setValue(m_settings.recentFiles.Max());
     m_cbAssociation->setChecked(m_settings.association);
@@ -199,8 +196,8 @@ QFont TFormOption::selectedFont() const {
 void TFormOption::FontUpdate() {
     // A font shown in the desktop's stand-in for its settings name is called by that name.
     const oxel::Font font = oxelgui::FromQFont(m_lblFont->font(), m_settings.editorFont);
-    m_lblFont->setText(Shown(font.name) + QLatin1Char(' ') + QString::number(font.size) +
-                       QStringLiteral("Pt"));
+    m_lblFont->setText(platform::DisplayText(font.name) + QLatin1Char(' ') +
+                       QString::number(font.size) + QStringLiteral("Pt"));
 }
 
 void TFormOption::actBrowseYaBBExecute() {

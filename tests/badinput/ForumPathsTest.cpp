@@ -116,7 +116,8 @@ TEST_F(OutsideTheForum, StepsOnFilesOutsideFailWithCodeTwoAndNothingIsWritten) {
 TEST_F(OutsideTheForum, TheManualDisplayDoesNotOpenThemInTheEditor) {
     hardening::BoxRecorder boxes;
     std::vector<std::string> launched;
-    kestrune::TStep step{m_relative, "my $password = 'secret';", 14, "x"};
+    kestrune::TStep step{m_relative, "my $password = 'secret';", modcommon::ActionKind::Replace,
+                         "x"};
     kestrune::OpenFileToEditClick(m_installation.ForumFolder(), step, "vi", boxes.Fn(),
                                   [&](const std::string&, const std::string& file) {
                                       launched.push_back(file);

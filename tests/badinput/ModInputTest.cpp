@@ -59,7 +59,7 @@ TEST(BadModText, BinaryNoiseReadsWithoutACrashInBothReaders) {
     kestrune::TMod mod;
     kestrune::ParseModText(mod, noise, "m.mod", "/f/YaBB.pl", AnswerOk);
     for (const kestrune::TStep& step : mod.Steps) {
-        EXPECT_TRUE(step.Kind == 14 || step.Kind == 16 || step.Kind == 18);
+        EXPECT_TRUE(modcommon::IsActionTag(static_cast<int>(step.Kind)));
     }
     oxel::Document doc;
     oxel::ReadModText(doc, noise, AnswerOk);

@@ -65,11 +65,11 @@ TEST(FailureHint, ExplainFailuresReadsTheRunAndCountsWhatItLeavesOut) {
     testsupport::TempDir forum;
     testsupport::WriteFile(forum.file("a.pl"), "one\r\ntwo\r\n");
     TMod mod;
-    mod.Steps = {{"a.pl", "one", modcommon::kTagReplace, "ONE"},
-                 {"a.pl", "one", modcommon::kTagReplace, "uno"},  // gone after step 1
-                 {"a.pl", "thre", modcommon::kTagReplace, "3"}};
+    mod.Steps = {{"a.pl", "one", modcommon::ActionKind::Replace, "ONE"},
+                 {"a.pl", "one", modcommon::ActionKind::Replace, "uno"},  // gone after step 1
+                 {"a.pl", "thre", modcommon::ActionKind::Replace, "3"}};
     for (int i = 0; i < 10; ++i) {
-        mod.Steps.push_back({"a.pl", "four", modcommon::kTagReplace, "4"});
+        mod.Steps.push_back({"a.pl", "four", modcommon::ActionKind::Replace, "4"});
     }
     InstallLog log(program.folder() + "install.log");
     Installer installer(program.folder(), log);

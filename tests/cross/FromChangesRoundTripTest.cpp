@@ -131,7 +131,7 @@ TEST(FromChangesCommand, AnAddAfterWhoseLinesStandEarlierBecomesAReplace) {
     TempDir dir;
     Outcome made = MakeMod(dir, {{"a.pl", "x\r\ny\r\nz\r\n"}}, {{"a.pl", "x\r\ny\r\nz\r\nx\r\n"}});
     ASSERT_EQ(made.mod.Steps.size(), 1u);
-    EXPECT_EQ(made.mod.Steps[0].Kind, 14);
+    EXPECT_EQ(made.mod.Steps[0].Kind, modcommon::ActionKind::Replace);
     EXPECT_EQ(made.mod.Steps[0].SearchText, "z");
     EXPECT_EQ(made.mod.Steps[0].ActionText, "z\r\nx");
 }

@@ -42,7 +42,7 @@ void AddAct(Document& doc, ActionNode* parent, int kind, const std::string& sear
 }
 
 // The steps the editor's document stands for: each action in document order with the file of
-// its parent (none for a level-0 action) and kind 12 + 2k.
+// its parent (none for a level-0 action) and the format's number of its kind.
 std::vector<Step> EditorSteps(const Document& doc) {
     std::vector<Step> steps;
     for (const ActionNode* node : doc.Tree().PreOrder()) {
@@ -51,7 +51,8 @@ std::vector<Step> EditorSteps(const Document& doc) {
             continue;
         }
         const std::string file = node->Level() == 1 ? node->Parent()->Item().FileToEdit : "";
-        steps.push_back({file, item.SearchText, 12 + 2 * item.Kind, item.ActionText});
+        steps.push_back({file, item.SearchText, static_cast<int>(oxel::StepKindOf(item.Kind)),
+                         item.ActionText});
     }
     return steps;
 }
@@ -63,7 +64,7 @@ struct Parsed {
     std::vector<Step> Steps() const {
         std::vector<Step> steps;
         for (const kestrune::TStep& s : mod.Steps) {
-            steps.push_back({s.FileToEdit, s.SearchText, s.Kind, s.ActionText});
+            steps.push_back({s.FileToEdit, s.SearchText, static_cast<int>(s.Kind), s.ActionText});
         }
         return steps;
     }

@@ -32,7 +32,7 @@ using testsupport::FsCall;
 
 struct Outcome {
     bool failed = false;
-    std::string message;  // what the user is shown: a box, or the path and reason of a FileError
+    std::string message;  // what the user is shown: a box, or the path and reason of a FileFailure
 };
 
 // One kind of file our programs write, with the program operation that writes it.

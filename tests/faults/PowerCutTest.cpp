@@ -45,9 +45,10 @@ kestrune::TMod ThreeFileMod() {
     kestrune::TMod mod;
     mod.FileName = "Three.mod";
     mod.Steps = {
-        {"YaBB.pl", "require Sources;", modcommon::kTagAddAfter, "require Extra;"},
-        {"Sources/Post.pl", "    print $form;", modcommon::kTagReplace, "    print $reply_form;"},
-        {"Sources/Display.pl", "sub Display {", modcommon::kTagAddBefore, "# display"},
+        {"YaBB.pl", "require Sources;", modcommon::ActionKind::AddAfter, "require Extra;"},
+        {"Sources/Post.pl", "    print $form;", modcommon::ActionKind::Replace,
+         "    print $reply_form;"},
+        {"Sources/Display.pl", "sub Display {", modcommon::ActionKind::AddBefore, "# display"},
     };
     return mod;
 }

@@ -536,7 +536,7 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
               QStringLiteral("xdg-open is not installed")}});
         TMod mod;
         mod.FileName = "one.mod";
-        mod.Steps = {Step(c.file, "sub", modcommon::kTagAddAfter, "# added")};
+        mod.Steps = {Step(c.file, "sub", modcommon::ActionKind::AddAfter, "# added")};
         start(mod, inputs(false, true, true), c.editor);
 
         click("OpenFileToEdit");
@@ -564,8 +564,8 @@ TEST_F(InstallFormTest, CloseDuringTheFastLoopStopsItAndWritesNothing) {
     TMod mod;
     mod.FileName = "many.mod";
     for (int i = 0; i < 300; ++i) {
-        mod.Steps.push_back(Step("Sources/Display.pl", "sub Display {", modcommon::kTagAddBefore,
-                                 "# line " + std::to_string(i)));
+        mod.Steps.push_back(Step("Sources/Display.pl", "sub Display {",
+                                 modcommon::ActionKind::AddBefore, "# line " + std::to_string(i)));
     }
     int stepsSeenAtClose = -1;
     QSignalSpy finished(m_form.get(), &TInstallForm::runFinished);

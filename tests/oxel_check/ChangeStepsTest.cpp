@@ -16,7 +16,7 @@ using oxelcheck::StepsForChange;
 
 kestrune::TStep EngineStep(const ChangeStep& s) {
     kestrune::TStep step;
-    step.Kind = 12 + 2 * s.kind;
+    step.Kind = oxel::StepKindOf(s.kind);
     step.SearchText = s.searchText;
     step.ActionText = s.actionText;
     return step;

@@ -9,6 +9,7 @@
 #include "GuiTestApp.h"
 #include "ModalDriver.h"
 #include "ScriptedMessageBoxes.h"
+#include "platform/DisplayText.h"
 #include "platform/MessageBoxService.h"
 #include "platform/QtMessageBoxService.h"
 
@@ -16,7 +17,7 @@ using modcommon::BoxAnswer;
 using modcommon::BoxButtons;
 using modcommon::BoxKind;
 using modcommon::BoxRequest;
-using platform::BoxDisplayText;
+using platform::DisplayLines;
 
 namespace {
 
@@ -29,7 +30,7 @@ struct TextCase {
 class BoxText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(BoxText, DecodesAndBreaksLines) {
-    EXPECT_EQ(BoxDisplayText(GetParam().bytes), GetParam().shown);
+    EXPECT_EQ(DisplayLines(GetParam().bytes), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +130,7 @@ TEST_P(QtBox, ShowsTheRequestAndReturnsTheAnswer) {
     EXPECT_EQ(service.show(nullptr, c.request), c.answer);
     EXPECT_EQ(icon, c.icon);
     EXPECT_EQ(title, c.title);
-    EXPECT_EQ(text, BoxDisplayText(c.request.text));
+    EXPECT_EQ(text, DisplayLines(c.request.text));
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(buttons, c.buttons);
 }

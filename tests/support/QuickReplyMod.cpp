@@ -5,7 +5,8 @@
 
 namespace testsupport {
 
-kestrune::TStep Step(std::string file, std::string search, int kind, std::string action) {
+kestrune::TStep Step(std::string file, std::string search, modcommon::ActionKind kind,
+                     std::string action) {
     kestrune::TStep step;
     step.FileToEdit = std::move(file);
     step.SearchText = std::move(search);
@@ -20,11 +21,12 @@ kestrune::TMod QuickReplyMod() {
     mod.Id = "Quick Reply";
     mod.Version = "1.2";
     mod.Steps = {
-        Step("Sources/Post.pl", "    print $form;", modcommon::kTagReplace,
+        Step("Sources/Post.pl", "    print $form;", modcommon::ActionKind::Replace,
              "    print $form_with_reply;"),
-        Step("Sources/Display.pl", "    print $thread;", modcommon::kTagAddAfter,
+        Step("Sources/Display.pl", "    print $thread;", modcommon::ActionKind::AddAfter,
              "    print $quick_reply;"),
-        Step("Sources/Display.pl", "sub Display {", modcommon::kTagAddBefore, "# quick reply"),
+        Step("Sources/Display.pl", "sub Display {", modcommon::ActionKind::AddBefore,
+             "# quick reply"),
     };
     return mod;
 }

@@ -8,7 +8,8 @@
 
 namespace testsupport {
 
-kestrune::TStep Step(std::string file, std::string search, int kind, std::string action);
+kestrune::TStep Step(std::string file, std::string search, modcommon::ActionKind kind,
+                     std::string action);
 
 // Two LF-style Perl files, as on a Unix server.
 inline const std::string kPostOriginal = "sub Post {\n    print $form;\n}\n";

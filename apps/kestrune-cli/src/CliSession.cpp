@@ -10,7 +10,7 @@
 #include "kestrune/KestruneSettings.h"
 #include "kestrune/ModFolders.h"
 #include "kestrune/ModParser.h"
-#include "kestrune/TextFiles.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune::cli {
 namespace fs = std::filesystem;
@@ -35,8 +35,7 @@ std::string AbsolutePath(const std::string& path) {
 bool SettingsWillBeReplaced(const std::string& programFolder) {
     const std::string path = programFolder + std::string(kSettingsFileName);
     std::string bytes;
-    std::string reason;
-    if (!IsExistingFile(path) || !ReadWholeFile(path, bytes, reason)) {
+    if (modcommon::ReadRegularFile(path, bytes)) {
         return false;
     }
     IniFile ini = IniFile::FromText(path, bytes);
@@ -167,7 +166,7 @@ std::optional<ModRef> CliSession::FindMod(std::optional<int>& exitCode) {
     }
 
     const std::string path = AbsolutePath(mod);
-    if (!IsExistingFile(path)) {
+    if (!modcommon::IsExistingFile(path)) {
         return NotFound(path, exitCode);
     }
     const fs::path parent = fs::path(path).parent_path();

@@ -8,15 +8,16 @@
 namespace kestrune::cli {
 namespace {
 
-std::string KindName(int32_t kind) {
+std::string KindName(modcommon::ActionKind kind) {
     switch (kind) {
-        case modcommon::kTagAddBefore:
+        case modcommon::ActionKind::AddBefore:
             return "add before";
-        case modcommon::kTagAddAfter:
+        case modcommon::ActionKind::AddAfter:
             return "add after";
-        default:
-            return "replace";
+        case modcommon::ActionKind::Replace:
+            break;
     }
+    return "replace";
 }
 
 // A text between its tag lines, as the .mod file holds it, so that blanks at the line ends

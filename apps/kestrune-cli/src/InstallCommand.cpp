@@ -8,7 +8,7 @@
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/Installer.h"
 #include "kestrune/ModFolders.h"
-#include "kestrune/TextFiles.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune::cli {
 namespace {
@@ -24,7 +24,7 @@ class LogPrinter final : public RunObserver {
     TerminalWriter m_writer;
 };
 
-void WriteFailureText(const modcommon::WriteFailure& failure, std::ostream& err) {
+void WriteFailureText(const modcommon::FileFailure& failure, std::ostream& err) {
     err << "Could not write the forum file\n" << failure.path << "\n" << failure.reason << "\n\n";
     if (failure.state.empty()) {
         err << "No file was changed and the mod was not recorded.\n";
@@ -54,7 +54,7 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
             << (install ? "unmark" : "mark") << " first.\n";
         return kExitBadInput;
     }
-    if (!IsExistingFile(session.scriptPath())) {
+    if (!modcommon::IsExistingFile(session.scriptPath())) {
         err << ToTerminal(ErrorBoxText(4)) << "\n";
         return kExitBadInput;
     }

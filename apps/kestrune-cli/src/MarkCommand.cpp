@@ -4,14 +4,15 @@
 #include "TerminalText.h"
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/ModFolders.h"
-#include "kestrune/TextFiles.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune::cli {
 namespace {
 
-void WriteLogFailure(const modcommon::WriteFailure& failure, std::ostream& err) {
-    err << "Could not save the installed-mods log\n" << failure.path << "\n" << failure.reason
-        << "\n";
+void WriteLogFailure(const modcommon::FileFailure& failure, std::ostream& err) {
+    err << "Could not save the installed-mods log\n"
+        << failure.path << "\n"
+        << failure.reason << "\n";
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ int MarkCommand(CliSession& cli, bool installed, std::ostream& out) {
     const std::string key = ModLogKey(session.selectedFolderName(),
                                       session.mods()[static_cast<size_t>(ref->item)].name);
     // As in the window: a mark needs the forum, though it changes none of its files.
-    if (!IsExistingFile(session.scriptPath())) {
+    if (!modcommon::IsExistingFile(session.scriptPath())) {
         cli.err() << ToTerminal(ErrorBoxText(4)) << "\n";
         return kExitBadInput;
     }

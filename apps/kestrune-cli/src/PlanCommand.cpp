@@ -8,16 +8,21 @@
 #include "kestrune/FolderStates.h"
 #include "kestrune/InstallPlan.h"
 #include "kestrune/ModFolders.h"
-#include "kestrune/TextFiles.h"
+#include "modcommon/ReadFile.h"
+#include "modcommon/StepCode.h"
 
 namespace kestrune::cli {
 namespace {
 
 std::string Hint(const PlanStepFailure& failure) {
-    if (failure.code == 12) {
+    using modcommon::IsCode;
+    using modcommon::StepCode;
+    if (IsCode(failure.code, StepCode::PartOfLine)) {
         return PartialLineHint(failure.content, failure.searched);
     }
-    return failure.code == 1 ? NearestLineHint(failure.content, failure.searched) : std::string();
+    return IsCode(failure.code, StepCode::NotFound)
+               ? NearestLineHint(failure.content, failure.searched)
+               : std::string();
 }
 
 std::string CulpritText(const Culprit& culprit, const std::vector<PlanItem>& plan) {
@@ -106,7 +111,7 @@ void WriteJson(const std::vector<PlanItem>& plan, const PlanResult& result, std:
 
 int PlanCommand(CliSession& cli, std::ostream& out) {
     InstallerSession& session = cli.session();
-    if (!IsExistingFile(session.scriptPath())) {
+    if (!modcommon::IsExistingFile(session.scriptPath())) {
         cli.err() << ToTerminal(ErrorBoxText(4)) << "\n";
         return kExitBadInput;
     }

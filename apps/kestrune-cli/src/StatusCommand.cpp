@@ -6,7 +6,8 @@
 #include "TerminalText.h"
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/FolderStates.h"
-#include "kestrune/TextFiles.h"
+#include "modcommon/ReadFile.h"
+#include "modcommon/StepCode.h"
 
 namespace kestrune::cli {
 namespace {
@@ -14,12 +15,13 @@ namespace {
 // Where the step's search failed on the files as they are, shown as a run's failure is.
 std::string Hint(const StepReason& reason, const TStep& step, ForumFiles& files) {
     const TDataFile* file = files.Find(step.FileToEdit);
-    if (!reason.onCurrentFiles || file == nullptr || (reason.code != 1 && reason.code != 12)) {
+    if (!reason.onCurrentFiles || file == nullptr || !modcommon::IsSearchFailure(reason.code)) {
         return {};
     }
     const std::string& searched = reason.searchedForAction ? step.ActionText : step.SearchText;
-    return reason.code == 12 ? PartialLineHint(file->Content, searched)
-                             : NearestLineHint(file->Content, searched);
+    return modcommon::IsCode(reason.code, modcommon::StepCode::PartOfLine)
+               ? PartialLineHint(file->Content, searched)
+               : NearestLineHint(file->Content, searched);
 }
 
 std::string ReasonText(const StepReason& reason) {
@@ -120,7 +122,7 @@ int StatusCommand(CliSession& cli, std::ostream& out) {
         }
         only = ref->item;
     }
-    if (!IsExistingFile(session.scriptPath())) {
+    if (!modcommon::IsExistingFile(session.scriptPath())) {
         cli.err() << ToTerminal(ErrorBoxText(4)) << "\n";
         return kExitBadInput;
     }

@@ -1,13 +1,12 @@
 // Unified diffs: the edit script comes from dtl (Wu, Manber and Myers' O(NP) algorithm) on the
 // lines between the common head and tail; the hunks and their headers are built here.
 #include "UnifiedDiff.h"
+#include "modcommon/CommonEnds.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <dtl/dtl.hpp>
 #include <vector>
-
-#include "CommonEnds.h"
 
 namespace kestrune::cli {
 namespace {
@@ -32,7 +31,7 @@ Lines SplitKeepingEnds(std::string_view text) {
 // The edit script from a to b: one op per line of the two, deletions before additions within
 // each run of changes, as diff(1) writes them.
 std::vector<Op> EditScript(const Lines& a, const Lines& b) {
-    const auto [head, tail] = FindCommonEnds(a, b);
+    const auto [head, tail] = modcommon::FindCommonEnds(a, b);
 
     std::vector<Op> ops(head, Op::Same);
     Lines midA(a.begin() + static_cast<long>(head), a.end() - static_cast<long>(tail));

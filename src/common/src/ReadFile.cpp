@@ -9,26 +9,25 @@
 
 namespace modcommon {
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::string& bytes) {
+std::optional<FileFailure> ReadRegularFile(const std::string& path, std::string& bytes) {
     // O_NONBLOCK: opening a pipe must not wait for a writer (it is refused below).
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return std::string(std::strerror(errno));
+        return FileFailure{path, std::strerror(errno)};
     }
-    auto fail = [fd](int err) {
+    auto fail = [fd, &path](std::string reason) {
         ::close(fd);
-        return std::optional<std::string>(std::strerror(err));
+        return std::optional<FileFailure>(FileFailure{path, std::move(reason)});
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        return fail(errno);
+        return fail(std::strerror(errno));
     }
     if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::string("not a regular file");
+        return fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
-    bytes.clear();
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    std::string content;
+    content.reserve(static_cast<size_t>(st.st_size));
     char chunk[1 << 16];
     for (;;) {
         ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -36,15 +35,21 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::string&
             if (errno == EINTR) {
                 continue;
             }
-            return fail(errno);
+            return fail(std::strerror(errno));
         }
         if (got == 0) {
             break;
         }
-        bytes.append(chunk, static_cast<size_t>(got));
+        content.append(chunk, static_cast<size_t>(got));
     }
     ::close(fd);
+    bytes = std::move(content);
     return std::nullopt;
+}
+
+bool IsExistingFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace modcommon

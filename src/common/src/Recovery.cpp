@@ -73,7 +73,7 @@ RecoveryResult RecoverJournal(const std::string& journalPath, FileSystem& fs) {
     std::string whyNot;
     std::optional<Journal> journal;
     if (auto reason = ReadRegularFile(journalPath, text)) {
-        whyNot = "the journal can't be read: " + *reason;
+        whyNot = "the journal can't be read: " + reason->reason;
     } else {
         journal = ParseJournal(text, whyNot);
     }

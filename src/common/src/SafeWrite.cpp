@@ -59,7 +59,7 @@ class Commit {
         }
     }
 
-    std::optional<WriteFailure> Run() {
+    std::optional<FileFailure> Run() {
         for (Slot& s : m_slots) {
             if (auto failure = Examine(s)) {
                 return failure;
@@ -106,24 +106,24 @@ class Commit {
     }
 
   private:
-    std::optional<WriteFailure> Examine(Slot& s) {
+    std::optional<FileFailure> Examine(Slot& s) {
         const std::string& path = s.request->path;
         if (s.request->expected) {
             if (auto refusal = ReplaceRefusal(path, *s.request->expected, m_fs)) {
-                return WriteFailure{path, *refusal, {}};
+                return FileFailure{path, *refusal, {}};
             }
         }
         s.target = ResolveTarget(path);
         if (m_fs.Stat(s.target, &s.old) == 0) {
             if (S_ISDIR(s.old.st_mode)) {
-                return WriteFailure{path, Reason(EISDIR), {}};
+                return FileFailure{path, Reason(EISDIR), {}};
             }
             if ((s.old.st_mode & 0222) == 0) {
-                return WriteFailure{path, "the file is read-only", {}};
+                return FileFailure{path, "the file is read-only", {}};
             }
             s.existed = true;
         } else if (errno != ENOENT) {
-            return WriteFailure{path, Reason(errno), {}};
+            return FileFailure{path, Reason(errno), {}};
         }
         s.temp = s.plannedTemp = SiblingName(s.target, "tmp");
         const bool batch = m_slots.size() > 1 || m_place != nullptr;
@@ -135,14 +135,14 @@ class Commit {
         } else if (m_place != nullptr && s.existed) {
             std::string old;
             if (auto reason = ReadRegularFile(s.target, old)) {
-                return WriteFailure{path, *reason, {}};
+                return FileFailure{path, reason->reason, {}};
             }
             s.before = ContentIdOf(old);
         }
         return std::nullopt;
     }
 
-    std::optional<WriteFailure> WriteJournal(bool undo) {
+    std::optional<FileFailure> WriteJournal(bool undo) {
         Journal journal;
         journal.title = m_place->title;
         journal.undo = undo;
@@ -154,7 +154,7 @@ class Commit {
         if (!undo) {
             struct stat st {};
             if (m_fs.Lstat(m_place->path, &st) == 0) {
-                return WriteFailure{
+                return FileFailure{
                     m_place->path, "an interrupted run has not been finished or undone yet", {}};
             }
         }
@@ -168,17 +168,17 @@ class Commit {
         return failure;
     }
 
-    std::optional<WriteFailure> WriteTemp(Slot& s, bool flush) {
+    std::optional<FileFailure> WriteTemp(Slot& s, bool flush) {
         const std::string& path = s.request->path;
         int fd = m_fs.Open(s.temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0) {
             int err = errno;
             s.temp.clear();  // not ours: never remove what we did not create
-            return WriteFailure{path, Reason(err), {}};
+            return FileFailure{path, Reason(err), {}};
         }
         auto fail = [&](int err) {
             m_fs.Close(fd);
-            return WriteFailure{path, Reason(err), {}};
+            return FileFailure{path, Reason(err), {}};
         };
         const std::string& bytes = s.request->bytes;
         size_t done = 0;
@@ -207,12 +207,12 @@ class Commit {
             return fail(errno);
         }
         if (m_fs.Close(fd) != 0) {
-            return WriteFailure{path, Reason(errno), {}};
+            return FileFailure{path, Reason(errno), {}};
         }
         return std::nullopt;
     }
 
-    std::optional<WriteFailure> FlushFileSystems() {
+    std::optional<FileFailure> FlushFileSystems() {
         std::vector<std::pair<std::string, const std::string*>> folders;  // folder, file named
         for (const Slot& s : m_slots) {
             folders.emplace_back(FolderOf(s.temp), &s.request->path);
@@ -228,28 +228,28 @@ class Commit {
                 continue;
             }
             if (m_fs.SyncFileSystem(folder) != 0) {
-                return WriteFailure{*named, Reason(errno), {}};
+                return FileFailure{*named, Reason(errno), {}};
             }
         }
         return std::nullopt;
     }
 
-    std::optional<WriteFailure> Switch(Slot& s) {
+    std::optional<FileFailure> Switch(Slot& s) {
         // The last look before the switch: the file must still be the one that was read.
         if (s.request->expected) {
             if (auto refusal = ReplaceRefusal(s.request->path, *s.request->expected, m_fs)) {
-                return WriteFailure{s.request->path, *refusal, {}};
+                return FileFailure{s.request->path, *refusal, {}};
             }
         }
         if (m_fs.Rename(s.temp, s.target) != 0) {
-            return WriteFailure{s.request->path, Reason(errno), {}};
+            return FileFailure{s.request->path, Reason(errno), {}};
         }
         s.temp.clear();
         return std::nullopt;
     }
 
     // Before any file was replaced: nothing to undo, only our own files to remove.
-    WriteFailure Abandon(WriteFailure failure) {
+    FileFailure Abandon(FileFailure failure) {
         for (Slot& s : m_slots) {
             RemoveIfNamed(s.temp);
             RemoveIfNamed(s.backup);
@@ -262,7 +262,7 @@ class Commit {
 
     // The switch of slot `failed` failed: put the ones before it back. An original that can't
     // be put back keeps its backup, and the journal stays for the next start to try again.
-    WriteFailure RollBack(size_t failed, WriteFailure failure) {
+    FileFailure RollBack(size_t failed, FileFailure failure) {
         if (m_place != nullptr) {
             WriteJournal(true);  // from here on, a recovery must undo, never finish
         }
@@ -334,18 +334,18 @@ class Commit {
 
 }  // namespace
 
-std::optional<WriteFailure> WriteFilesAtomically(const std::vector<PendingWrite>& files,
-                                                 FileSystem& fs) {
+std::optional<FileFailure> WriteFilesAtomically(const std::vector<PendingWrite>& files,
+                                                FileSystem& fs) {
     return Commit(files, fs, nullptr).Run();
 }
 
-std::optional<WriteFailure> WriteFileAtomically(const std::string& path, const std::string& bytes,
-                                                FileSystem& fs) {
+std::optional<FileFailure> WriteFileAtomically(const std::string& path, const std::string& bytes,
+                                               FileSystem& fs) {
     return WriteFilesAtomically({PendingWrite{path, bytes, std::nullopt}}, fs);
 }
 
-std::optional<WriteFailure> CommitFiles(const std::vector<PendingWrite>& files,
-                                        const JournalPlace& journal, FileSystem& fs) {
+std::optional<FileFailure> CommitFiles(const std::vector<PendingWrite>& files,
+                                       const JournalPlace& journal, FileSystem& fs) {
     return Commit(files, fs, &journal).Run();
 }
 

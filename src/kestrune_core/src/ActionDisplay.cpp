@@ -7,13 +7,13 @@ namespace kestrune {
 
 ActionDisplay DescribeStep(const TStep& step, bool install) {
     ActionDisplay display;
-    const bool replace =
-        step.Kind != modcommon::kTagAddBefore && step.Kind != modcommon::kTagAddAfter;
+    using modcommon::ActionKind;
+    const bool replace = step.Kind == ActionKind::Replace;
     if (install) {
         display.label1 = "Search for this in file " + step.FileToEdit;
-        if (step.Kind == modcommon::kTagAddBefore) {
+        if (step.Kind == ActionKind::AddBefore) {
             display.label2 = "and add this before it";
-        } else if (step.Kind == modcommon::kTagAddAfter) {
+        } else if (step.Kind == ActionKind::AddAfter) {
             display.label2 = "and add this after it";
         } else {
             display.label2 = "and replace it with this";

@@ -5,12 +5,10 @@
 #include <unordered_set>
 
 #include "kestrune/LineBreaks.h"
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
 #include "modcommon/ReadFile.h"
 
 namespace kestrune {
-namespace {}  // namespace
-
 std::optional<std::string> ForumFilePath(const std::string& forumFolder,
                                          const std::string& fileToEdit) {
     if (!fileToEdit.empty() && fileToEdit.front() == '/') {
@@ -38,8 +36,9 @@ std::optional<std::string> ForumFilePath(const std::string& forumFolder,
     return forumFolder + fileToEdit;
 }
 
-std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
-                                         const std::string& forumFolder, bool linebreakCheck) {
+std::optional<modcommon::FileFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
+                                                    const std::string& forumFolder,
+                                                    bool linebreakCheck) {
     list.clear();
     // Names count as equal without regard to case; the first step's spelling is kept.
     std::vector<const std::string*> names;
@@ -63,7 +62,7 @@ std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
         }
         if (ec) {
             list.clear();
-            return LoadFailure{path, ec.message()};
+            return modcommon::FileFailure{path, ec.message()};
         }
         if (status.type() == std::filesystem::file_type::directory) {
             continue;  // a folder is no file to edit
@@ -71,9 +70,9 @@ std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
         TDataFile file;
         file.FileName = *name;
         file.Identity = modcommon::ReadFileIdentity(path);
-        if (auto reason = modcommon::ReadRegularFile(path, file.Content)) {
+        if (auto failure = modcommon::ReadRegularFile(path, file.Content)) {
             list.clear();
-            return LoadFailure{path, *reason};
+            return failure;
         }
         file.ReadAs = modcommon::ContentIdOf(file.Content);
         if (linebreakCheck) {
@@ -100,10 +99,10 @@ std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
     return files;
 }
 
-std::optional<modcommon::WriteFailure> WriteDataFiles(const DataFileList& list,
-                                                      const std::string& forumFolder,
-                                                      bool linebreakCheck,
-                                                      modcommon::FileSystem& fs) {
+std::optional<modcommon::FileFailure> WriteDataFiles(const DataFileList& list,
+                                                     const std::string& forumFolder,
+                                                     bool linebreakCheck,
+                                                     modcommon::FileSystem& fs) {
     return modcommon::WriteFilesAtomically(DataFileWrites(list, forumFolder, linebreakCheck), fs);
 }
 

@@ -3,7 +3,7 @@
 
 #include "kestrune/ModFolders.h"
 #include "kestrune/ModParser.h"
-#include "kestrune/TextFiles.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune {
 
@@ -38,7 +38,7 @@ std::vector<ListedModState> JudgeListedMods(const InstallerSession& session, For
 
 std::vector<ListedModState> JudgeListedMods(const InstallerSession& session) {
     // Without the main script there is no forum folder to read from.
-    if (!IsExistingFile(session.scriptPath())) {
+    if (!modcommon::IsExistingFile(session.scriptPath())) {
         return {};
     }
     ForumFiles files(session.ForumFolder(), session.LinebreakCheck());

@@ -3,20 +3,9 @@
 
 #include <unordered_set>
 
+#include "modcommon/AsciiText.h"
+
 namespace kestrune {
-namespace {
-
-std::string Lowered(const std::string& name) {
-    std::string lowered = name;
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lowered;
-}
-
-}  // namespace
 
 ForumFiles::ForumFiles(std::string forumFolder, bool linebreakCheck)
     : m_forumFolder(std::move(forumFolder)), m_linebreakCheck(linebreakCheck) {}
@@ -29,7 +18,7 @@ ForumFiles::Entry& ForumFiles::Load(const std::string& fileToEdit) {
     // A one-step mod naming just this file: the run's own loader decides what exists, what is
     // refused and how line breaks are read.
     TMod single;
-    single.Steps.push_back(TStep{fileToEdit, {}, 14, {}});
+    single.Steps.push_back(TStep{fileToEdit, {}, modcommon::ActionKind::Replace, {}});
     DataFileList loaded;
     Entry entry;
     entry.failure = LoadDataFiles(loaded, single, m_forumFolder, m_linebreakCheck);
@@ -39,11 +28,11 @@ ForumFiles::Entry& ForumFiles::Load(const std::string& fileToEdit) {
     return m_files.emplace(fileToEdit, std::move(entry)).first->second;
 }
 
-std::optional<LoadFailure> ForumFiles::BuffersFor(const TMod& mod, DataFileList& list) {
+std::optional<modcommon::FileFailure> ForumFiles::BuffersFor(const TMod& mod, DataFileList& list) {
     list.clear();
     std::unordered_set<std::string> taken;
     for (const TStep& step : mod.Steps) {
-        if (!taken.insert(Lowered(step.FileToEdit)).second) {
+        if (!taken.insert(modcommon::AsciiLower(step.FileToEdit)).second) {
             continue;
         }
         const Entry& entry = Load(step.FileToEdit);

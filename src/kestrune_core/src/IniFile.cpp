@@ -3,27 +3,10 @@
 
 #include <algorithm>
 
-#include "kestrune/TextFiles.h"
+#include "modcommon/AsciiText.h"
+#include "modcommon/TextLines.h"
 
 namespace kestrune {
-namespace {
-
-// Blanks and control characters; bytes of 0x80 and above are text of the code page and stay.
-bool IsTrimmable(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsTrimmable(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsTrimmable(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-}  // namespace
 
 std::optional<std::string_view> EntryKey(std::string_view line) {
     size_t eq = line.find('=');
@@ -43,13 +26,15 @@ IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 IniFile IniFile::FromText(std::string path, std::string_view bytes) {
     IniFile ini(std::move(path));
     Section* current = nullptr;
-    for (const std::string& raw : SplitLines(bytes)) {
-        std::string_view line = Trim(raw);
+    for (const std::string& raw : modcommon::SplitLines(bytes)) {
+        std::string_view line = modcommon::TrimSpaceAndControls(raw);
         if (line.empty() || line.front() == ';') {
             continue;
         }
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            ini.m_sections.push_back({std::string(Trim(line.substr(1, line.size() - 2))), {}});
+            ini.m_sections.push_back(
+                {std::string(modcommon::TrimSpaceAndControls(line.substr(1, line.size() - 2))),
+                 {}});
             current = &ini.m_sections.back();
             continue;
         }
@@ -60,8 +45,9 @@ IniFile IniFile::FromText(std::string path, std::string_view bytes) {
         if (eq == std::string_view::npos) {
             current->lines.emplace_back(line);
         } else {
-            current->lines.push_back(std::string(Trim(line.substr(0, eq))) + "=" +
-                                     std::string(Trim(line.substr(eq + 1))));
+            current->lines.push_back(
+                std::string(modcommon::TrimSpaceAndControls(line.substr(0, eq))) + "=" +
+                std::string(modcommon::TrimSpaceAndControls(line.substr(eq + 1))));
         }
     }
     return ini;
@@ -69,7 +55,7 @@ IniFile IniFile::FromText(std::string path, std::string_view bytes) {
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     for (const Section& section : m_sections) {
-        if (SameTextIgnoringCase(section.name, name)) {
+        if (modcommon::EqualIgnoringCase(section.name, name)) {
             return &section;
         }
     }
@@ -81,7 +67,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     if (const Section* found = FindSection(section)) {
         for (const std::string& line : found->lines) {
             auto lineKey = EntryKey(line);
-            if (lineKey && SameTextIgnoringCase(*lineKey, key)) {
+            if (lineKey && modcommon::EqualIgnoringCase(*lineKey, key)) {
                 return std::string(EntryValue(line));
             }
         }
@@ -95,7 +81,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     value = value.substr(0, value.find_first_of("\r\n"));
     std::string entry = std::string(key) + "=" + std::string(value);
     auto found = std::find_if(m_sections.begin(), m_sections.end(), [&](const Section& s) {
-        return SameTextIgnoringCase(s.name, section);
+        return modcommon::EqualIgnoringCase(s.name, section);
     });
     if (found == m_sections.end()) {
         m_sections.push_back({std::string(section), {std::move(entry)}});
@@ -103,7 +89,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
     for (std::string& line : found->lines) {
         auto lineKey = EntryKey(line);
-        if (lineKey && SameTextIgnoringCase(*lineKey, key)) {
+        if (lineKey && modcommon::EqualIgnoringCase(*lineKey, key)) {
             line = std::move(entry);
             return;
         }
@@ -128,7 +114,7 @@ std::string IniFile::ToText() const {
     return out;
 }
 
-std::optional<modcommon::WriteFailure> IniFile::UpdateFile(modcommon::FileSystem& fs) const {
+std::optional<modcommon::FileFailure> IniFile::UpdateFile(modcommon::FileSystem& fs) const {
     return modcommon::WriteFileAtomically(m_path, ToText(), fs);
 }
 

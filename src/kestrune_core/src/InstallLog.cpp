@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
-#include "kestrune/TextFiles.h"
+#include "modcommon/AsciiText.h"
+#include "modcommon/ReadFile.h"
+#include "modcommon/TextLines.h"
 
 namespace kestrune {
 namespace {
@@ -35,24 +37,23 @@ std::string WithSlashes(std::string path) {
 
 InstallLog::InstallLog(std::string path) : m_path(std::move(path)) {}
 
-std::optional<modcommon::WriteFailure> InstallLog::Load() {
+std::optional<modcommon::FileFailure> InstallLog::Load() {
     m_entries.clear();
     m_closeRequested = false;
     m_unreadable = false;
-    if (!IsExistingFile(m_path)) {
+    if (!modcommon::IsExistingFile(m_path)) {
         return std::nullopt;
     }
     std::string bytes;
-    std::string reason;
-    if (!ReadWholeFile(m_path, bytes, reason)) {
+    if (auto failure = modcommon::ReadRegularFile(m_path, bytes)) {
         m_unreadable = true;
-        return modcommon::WriteFailure{m_path, reason};
+        return failure;
     }
-    m_entries = SplitLines(bytes);
+    m_entries = modcommon::SplitLines(bytes);
     return std::nullopt;
 }
 
-std::optional<modcommon::WriteFailure> InstallLog::ConvertOldFormatIfWanted(
+std::optional<modcommon::FileFailure> InstallLog::ConvertOldFormatIfWanted(
     const std::string& programFolder, const modcommon::MessageBoxFn& box,
     modcommon::FileSystem& fs) {
     if (m_entries.empty() || m_entries.front().find(kOldFormatMarker) == std::string::npos) {
@@ -70,7 +71,7 @@ std::optional<modcommon::WriteFailure> InstallLog::ConvertOldFormatIfWanted(
         }
         std::string key = KeyFromOldLine(line);
         std::string modPath = WithSlashes(programFolder + "Mods/" + key);
-        if (!IsExistingFile(modPath) &&
+        if (!modcommon::IsExistingFile(modPath) &&
             !AskYes(box, "The Modfile '" + modPath +
                              "' was not found in the current mod-folder!\r\n\r\n"
                              "Do you want to continue converting? (if you choose NO Kestrune "
@@ -86,13 +87,14 @@ std::optional<modcommon::WriteFailure> InstallLog::ConvertOldFormatIfWanted(
 }
 
 bool InstallLog::Contains(const std::string& key) const {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const std::string& entry) { return SameTextIgnoringCase(entry, key); });
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const std::string& entry) {
+        return modcommon::EqualIgnoringCase(entry, key);
+    });
 }
 
 void InstallLog::Record(const std::string& key, bool installed) {
     auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const std::string& entry) {
-        return SameTextIgnoringCase(entry, key);
+        return modcommon::EqualIgnoringCase(entry, key);
     });
     if (installed && found == m_entries.end()) {
         m_entries.push_back(key);
@@ -101,12 +103,12 @@ void InstallLog::Record(const std::string& key, bool installed) {
     }
 }
 
-std::optional<modcommon::WriteFailure> InstallLog::Save(modcommon::FileSystem& fs) const {
+std::optional<modcommon::FileFailure> InstallLog::Save(modcommon::FileSystem& fs) const {
     if (m_closeRequested) {
         return std::nullopt;
     }
     if (m_unreadable) {
-        return modcommon::WriteFailure{
+        return modcommon::FileFailure{
             m_path,
             "it could not be read at start-up, so it is left as it is; the change is kept until "
             "the program ends"};
@@ -115,7 +117,7 @@ std::optional<modcommon::WriteFailure> InstallLog::Save(modcommon::FileSystem& f
 }
 
 std::string InstallLog::Text() const {
-    return JoinLinesCrLf(m_entries);
+    return modcommon::JoinLinesCrLf(m_entries);
 }
 
 std::string ModCounterText(size_t modCount, size_t installedCount) {

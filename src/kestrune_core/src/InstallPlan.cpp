@@ -5,6 +5,7 @@
 
 #include "kestrune/ApplyStep.h"
 #include "kestrune/ErrorMessages.h"
+#include "modcommon/StepCode.h"
 
 namespace kestrune {
 namespace {
@@ -82,7 +83,7 @@ PlanResult SimulatePlan(const std::vector<PlanItem>& plan,
         const DataFileList before = buffers;
         for (int step = 1; step <= static_cast<int>(item.mod.Steps.size()); ++step) {
             const int code = ApplyStep(item.mod, step, item.install, files.forumFolder(), buffers);
-            if (code == 0) {
+            if (modcommon::IsCode(code, modcommon::StepCode::Applied)) {
                 continue;
             }
             const TStep& failed = item.mod.Steps[static_cast<size_t>(step - 1)];
@@ -95,7 +96,7 @@ PlanResult SimulatePlan(const std::vector<PlanItem>& plan,
             if (index >= 0) {
                 failure.content = buffers[static_cast<size_t>(index)].Content;
             }
-            if (code == 1 || code == 12) {
+            if (modcommon::IsSearchFailure(code)) {
                 failure.changedBy = FindInPlan(changes, plan, failed.FileToEdit, failure.searched);
                 if (!failure.changedBy) {
                     failure.changedBy =

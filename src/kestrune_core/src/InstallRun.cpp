@@ -7,6 +7,7 @@
 
 #include "kestrune/ApplyStep.h"
 #include "kestrune/ErrorMessages.h"
+#include "modcommon/StepCode.h"
 
 namespace kestrune {
 namespace {
@@ -279,7 +280,7 @@ void InstallRun::ApplyCurrentStep() {
     // A failing step leaves its buffer as it found it.
     const int failuresKept = static_cast<int>(std::count_if(
         m_results.begin(), m_results.end(), [](const StepResult& r) { return r.fileText; }));
-    if ((code == 1 || code == 12) && failuresKept < kKeptFailureTexts) {
+    if (modcommon::IsSearchFailure(code) && failuresKept < kKeptFailureTexts) {
         const int index = FindDataFile(m_mod->Steps[step - 1].FileToEdit, m_buffers);
         if (index >= 0) {
             result.fileText = m_buffers[static_cast<size_t>(index)].Content;
@@ -287,7 +288,7 @@ void InstallRun::ApplyCurrentStep() {
     }
     m_results.resize(static_cast<size_t>(step));
     m_results[static_cast<size_t>(step - 1)] = std::move(result);
-    if (code == 0) {
+    if (modcommon::IsCode(code, modcommon::StepCode::Applied)) {
         AppendLog("ok");
     } else {
         AppendLog(ErrorLogText(code, m_inputs.forumFolder + m_mod->Steps[step - 1].FileToEdit));

@@ -107,7 +107,7 @@ RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
              DataFileWrites(buffers, in.forumFolder, in.linebreakCheck)) {
             if (write.expected) {
                 if (auto why = modcommon::ReplaceRefusal(write.path, *write.expected, m_fs)) {
-                    return CommitOutcome{modcommon::WriteFailure{write.path, *why, {}}, false};
+                    return CommitOutcome{modcommon::FileFailure{write.path, *why, {}}, false};
                 }
             }
         }
@@ -180,25 +180,25 @@ RunCommitFn Installer::Committer() {
 
 // The change stays in memory even when the file can't take it, so the list shows what the user
 // did; the failure says the file is behind.
-std::optional<modcommon::WriteFailure> Installer::SaveLogChange(InstallLog changed) {
+std::optional<modcommon::FileFailure> Installer::SaveLogChange(InstallLog changed) {
     ProgramFolderLock lock(m_programFolder);
     m_log = std::move(changed);
     return m_log.Save(m_fs);
 }
 
-std::optional<modcommon::WriteFailure> Installer::Mark(const std::string& key) {
+std::optional<modcommon::FileFailure> Installer::Mark(const std::string& key) {
     InstallLog changed = m_log;
     changed.Record(key, true);
     return SaveLogChange(std::move(changed));
 }
 
-std::optional<modcommon::WriteFailure> Installer::Unmark(const std::string& key) {
+std::optional<modcommon::FileFailure> Installer::Unmark(const std::string& key) {
     InstallLog changed = m_log;
     changed.Record(key, false);
     return SaveLogChange(std::move(changed));
 }
 
-std::optional<modcommon::WriteFailure> Installer::ClearLog() {
+std::optional<modcommon::FileFailure> Installer::ClearLog() {
     InstallLog changed = m_log;
     changed.Clear();
     return SaveLogChange(std::move(changed));

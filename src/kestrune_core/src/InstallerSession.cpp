@@ -6,7 +6,8 @@
 #include "kestrune/ModFolders.h"
 #include "kestrune/RepeatRunQuestion.h"
 #include "kestrune/ScriptDetection.h"
-#include "kestrune/TextFiles.h"
+#include "modcommon/AsciiText.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune {
 namespace {
@@ -114,7 +115,7 @@ std::string InstallerSession::selectedFolderName() const {
 
 int InstallerSession::FindFolder(std::string_view name) const {
     for (size_t i = 0; i < m_folders.size(); ++i) {
-        if (SameTextIgnoringCase(m_folders[i], name)) {
+        if (modcommon::EqualIgnoringCase(m_folders[i], name)) {
             return static_cast<int>(i);
         }
     }
@@ -123,7 +124,7 @@ int InstallerSession::FindFolder(std::string_view name) const {
 
 int InstallerSession::FindMod(std::string_view name) const {
     for (size_t i = 0; i < m_mods.size(); ++i) {
-        if (SameTextIgnoringCase(m_mods[i].name, name)) {
+        if (modcommon::EqualIgnoringCase(m_mods[i].name, name)) {
             return static_cast<int>(i);
         }
     }
@@ -196,7 +197,7 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
     mod.ticked = nowTicked;
     m_manualMode = false;
 
-    if (!IsExistingFile(m_scriptPath)) {
+    if (!modcommon::IsExistingFile(m_scriptPath)) {
         mod.ticked = !nowTicked;
         ShowError(4);
         return TickDecision::PutBack;
@@ -273,7 +274,7 @@ void InstallerSession::ClearLog() {
 
 void InstallerSession::StartEditor() {
     const std::string editor = m_programFolder + std::string(kEditorPath);
-    if (!IsExistingFile(editor)) {
+    if (!modcommon::IsExistingFile(editor)) {
         ShowWarning(14);
         return;
     }
@@ -348,7 +349,7 @@ void InstallerSession::ShowWarning(int code, const std::vector<std::string>& arg
 }
 
 void InstallerSession::ReportFileFailure(std::string_view what,
-                                         const modcommon::WriteFailure& failure) {
+                                         const modcommon::FileFailure& failure) {
     m_services.box({BoxKind::Error, BoxButtons::Ok, "Error",
                     std::string(what) + "\r\n" + failure.path + "\r\n" + failure.reason});
 }

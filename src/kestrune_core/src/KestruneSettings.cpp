@@ -1,7 +1,7 @@
 // Kestrune's settings file: default text, opening at start-up, and the lists taken from it.
 #include "kestrune/KestruneSettings.h"
 
-#include "kestrune/TextFiles.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune {
 
@@ -57,15 +57,13 @@ OpenedSettings OpenSettings(const std::string& programFolder, modcommon::FileSys
     const std::string path = programFolder + std::string(kSettingsFileName);
     OpenedSettings opened{IniFile::FromText(path, DefaultFileBytes()), std::nullopt, std::nullopt};
 
-    if (!IsExistingFile(path)) {
+    if (!modcommon::IsExistingFile(path)) {
         opened.writeFailure = modcommon::WriteFileAtomically(path, DefaultFileBytes(), fs);
         return opened;
     }
 
     std::string bytes;
-    std::string reason;
-    if (!ReadWholeFile(path, bytes, reason)) {
-        opened.readFailure = modcommon::WriteFailure{path, reason};
+    if ((opened.readFailure = modcommon::ReadRegularFile(path, bytes))) {
         return opened;
     }
     IniFile current = IniFile::FromText(path, bytes);

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "kestrune/ModFileNames.h"
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
 
 namespace kestrune {
 namespace {

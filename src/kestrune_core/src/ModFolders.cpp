@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
 
 namespace kestrune {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "kestrune/TextFiles.h"
+#include "modcommon/AsciiText.h"
 
 namespace kestrune {
 namespace {
@@ -27,7 +27,7 @@ ModInfoView MakeModInfoView(const TMod& mod) {
     std::vector<std::string> files;
     for (const TStep& step : mod.Steps) {
         bool known = std::any_of(files.begin(), files.end(), [&](const std::string& file) {
-            return SameTextIgnoringCase(file, step.FileToEdit);
+            return modcommon::EqualIgnoringCase(file, step.FileToEdit);
         });
         if (!known) {
             files.push_back(step.FileToEdit);

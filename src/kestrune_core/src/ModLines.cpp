@@ -1,16 +1,13 @@
-// Line splitting and case-blind tag search over a mod's bytes.
+// Case-blind tag search in a line of a mod.
 #include "ModLines.h"
 
 #include <cstring>
 
+#include "modcommon/AsciiText.h"
 #include "modcommon/ModTags.h"
 
 namespace kestrune::modlines {
 namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Does `tag` (lower case) stand in `line` at `pos`?
 bool TagAt(std::string_view line, size_t pos, std::string_view tag) {
@@ -18,7 +15,7 @@ bool TagAt(std::string_view line, size_t pos, std::string_view tag) {
         return false;
     }
     for (size_t k = 0; k < tag.size(); ++k) {
-        if (LowerAscii(line[pos + k]) != tag[k]) {
+        if (modcommon::AsciiLower(line[pos + k]) != tag[k]) {
             return false;
         }
     }
@@ -46,27 +43,11 @@ bool ForEachAngle(std::string_view line, Fn at) {
 
 }  // namespace
 
-LineSpan LineAt(std::string_view text, size_t pos) {
-    // A plain loop: find_first_of would call memchr on its two-byte set for every byte.
-    size_t brk = pos;
-    while (brk < text.size() && text[brk] != '\r' && text[brk] != '\n') {
-        ++brk;
-    }
-    if (brk == text.size()) {
-        return {pos, brk, brk};
-    }
-    size_t next = brk + 1;
-    if (text[brk] == '\r' && next < text.size() && text[next] == '\n') {
-        ++next;
-    }
-    return {pos, brk, next};
-}
-
 uint16_t OpeningTagsIn(std::string_view line) {
     uint16_t found = 0;
     ForEachAngle(line, [&](size_t pos) {
         // The letter after '<' narrows the ten opening tags down to at most three.
-        char second = pos + 1 < line.size() ? LowerAscii(line[pos + 1]) : '\0';
+        char second = pos + 1 < line.size() ? modcommon::AsciiLower(line[pos + 1]) : '\0';
         for (int g = 0; g < 10; ++g) {
             std::string_view tag = modcommon::ModTags[static_cast<size_t>(2 * g)];
             if (tag[1] == second && (found & (1u << g)) == 0 && TagAt(line, pos, tag)) {

@@ -2,18 +2,18 @@
 #include "kestrune/ModParser.h"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "ModLines.h"
 #include "kestrune/ErrorMessages.h"
 #include "modcommon/ModTags.h"
+#include "modcommon/ReadFile.h"
+#include "modcommon/TextLines.h"
 
 namespace kestrune {
 namespace {
 
-using modlines::LineSpan;
+using modcommon::LineSpan;
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr size_t kNone = static_cast<size_t>(-1);
@@ -67,7 +67,7 @@ class Parser {
     void Run() {
         size_t index = 0;
         for (size_t pos = 0; pos < m_text.size() && !m_report.stopped; ++index) {
-            LineSpan line = modlines::LineAt(m_text, pos);
+            LineSpan line = modcommon::LineAt(m_text, pos);
             VisitLine(index, line);
             pos = line.next;
         }
@@ -148,7 +148,7 @@ class Parser {
         c.found = false;
         size_t index = opening + 1;
         for (size_t pos = from; pos < m_text.size(); ++index) {
-            LineSpan line = modlines::LineAt(m_text, pos);
+            LineSpan line = modcommon::LineAt(m_text, pos);
             if (modlines::FindTag(Text(line), ClosingTag(g)) != std::string_view::npos) {
                 c.found = true;
                 c.foundIndex = index;
@@ -167,7 +167,7 @@ class Parser {
     bool Collect(bool description, std::string& target, size_t begin, size_t end) {
         bool first = true;
         for (size_t pos = begin; pos < end;) {
-            LineSpan line = modlines::LineAt(m_text, pos);
+            LineSpan line = modcommon::LineAt(m_text, pos);
             std::string_view text = Text(line);
             pos = line.next;
             bool separator = description ? !target.empty() : (!target.empty() || !first);
@@ -219,7 +219,9 @@ class Parser {
         if (!Spend(m_file.size())) {
             return;
         }
-        m_mod.Steps.push_back(TStep{m_file, std::move(m_search), 2 * g, std::move(m_action)});
+        m_mod.Steps.push_back(TStep{m_file, std::move(m_search),
+                                    static_cast<modcommon::ActionKind>(2 * g),
+                                    std::move(m_action)});
         m_search.clear();
         m_action.clear();
     }
@@ -288,19 +290,8 @@ ParseReport ParseModFile(TMod& mod, const std::string& modPath, const std::strin
                          const MessageBoxFn& box) {
     // Only a regular file is read: a folder, a pipe or a device is "no mod file" (a pipe
     // would block the program for good). A file that can't be read counts as missing too.
-    std::error_code ec;
     std::string text;
-    bool readable = false;
-    if (std::filesystem::is_regular_file(modPath, ec)) {
-        std::ifstream in(modPath, std::ios::binary | std::ios::ate);
-        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        if (size >= 0) {
-            text.resize(static_cast<size_t>(size));
-            in.seekg(0);
-            in.read(text.data(), size);
-            readable = in.gcount() == size;
-        }
-    }
+    const bool readable = !modcommon::ReadRegularFile(modPath, text);
     return Parse(mod, readable ? &text : nullptr, modPath, scriptPath, box);
 }
 

@@ -2,14 +2,13 @@
 #include "kestrune/OpenFileToEdit.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "kestrune/DataFiles.h"
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/LineBreaks.h"
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
+#include "modcommon/ReadFile.h"
 
 namespace kestrune {
 namespace {
@@ -18,11 +17,6 @@ namespace {
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string CouldNotOpenText(const std::string& file, const std::vector<LaunchAttempt>& failed) {
@@ -46,7 +40,9 @@ void OpenFileToEditClick(const std::string& forumFolder, const TStep& step,
         return;
     }
     // Notepad joins the lines of a file without CR LF into one, and saving then ruins it.
-    if (!DetectLineBreakStyle(ReadWholeFile(path)) &&
+    std::string bytes;
+    modcommon::ReadRegularFile(path, bytes);
+    if (!DetectLineBreakStyle(bytes) &&
         modcommon::AsciiLower(textEditor).find("notepad") != std::string::npos) {
         box({modcommon::BoxKind::Warning, modcommon::BoxButtons::Ok, "Warning", ErrorBoxText(18)});
     }

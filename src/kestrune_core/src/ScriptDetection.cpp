@@ -2,7 +2,9 @@
 #include "kestrune/ScriptDetection.h"
 
 #include "kestrune/IniFile.h"
-#include "kestrune/TextFiles.h"
+#include "modcommon/AsciiText.h"
+#include "modcommon/ReadFile.h"
+#include "modcommon/TextLines.h"
 
 namespace kestrune {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 std::string_view SignatureOf(std::string_view name, const std::vector<std::string>& table) {
     for (const std::string& row : table) {
         auto key = EntryKey(row);
-        if (key && SameTextIgnoringCase(*key, name)) {
+        if (key && modcommon::EqualIgnoringCase(*key, name)) {
             return EntryValue(row);
         }
     }
@@ -22,15 +24,14 @@ std::string_view SignatureOf(std::string_view name, const std::vector<std::strin
 
 std::string DetectForumVersion(const std::string& scriptPath,
                                const std::vector<std::string>& table) {
-    if (!IsExistingFile(scriptPath)) {
+    if (!modcommon::IsExistingFile(scriptPath)) {
         return {};
     }
     std::string bytes;
-    std::string reason;
-    if (!ReadWholeFile(scriptPath, bytes, reason)) {
+    if (modcommon::ReadRegularFile(scriptPath, bytes)) {
         return {};
     }
-    const std::string script = JoinLinesCrLf(SplitLines(bytes));
+    const std::string script = modcommon::JoinLinesCrLf(modcommon::SplitLines(bytes));
     for (const std::string& row : table) {
         auto key = EntryKey(row);
         if (!key) {

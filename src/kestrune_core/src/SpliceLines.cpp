@@ -5,13 +5,14 @@
 #include <string>
 
 #include "kestrune/ApplyStep.h"
+#include "modcommon/StepCode.h"
 
 namespace kestrune {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr int kNotFound = 1;
-constexpr int kPartOfLine = 12;
+constexpr int kNotFound = modcommon::MessageNumber(modcommon::StepCode::NotFound);
+constexpr int kPartOfLine = modcommon::MessageNumber(modcommon::StepCode::PartOfLine);
 
 size_t Find(std::string_view text, std::string_view pattern, size_t from = 0) {
     if (from > text.size()) {

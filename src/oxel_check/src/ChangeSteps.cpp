@@ -13,8 +13,10 @@
 
 #include "kestrune/ApplyStep.h"
 #include "kestrune/Mod.h"
+#include "modcommon/AsciiText.h"
+#include "modcommon/CommonEnds.h"
 #include "modcommon/ModTags.h"
-#include "oxelcheck/CrLfLines.h"
+#include "modcommon/TextLines.h"
 
 namespace oxelcheck {
 namespace {
@@ -58,7 +60,7 @@ LineText SplitFile(std::string_view text, bool& finalBreak) {
     LineText out;
     finalBreak = text.empty() || text.substr(text.size() >= 2 ? text.size() - 2 : 0) == kCrLf;
     if (!text.empty()) {
-        out.lines = SplitCrLf(text);
+        out.lines = modcommon::SplitCrLf(text);
         if (finalBreak) {
             out.lines.pop_back();
         }
@@ -68,15 +70,7 @@ LineText SplitFile(std::string_view text, bool& finalBreak) {
 }
 
 std::vector<Hunk> DiffLines(const Lines& a, const Lines& b) {
-    size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head]) {
-        ++head;
-    }
-    size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head &&
-           a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-        ++tail;
-    }
+    const auto [head, tail] = modcommon::FindCommonEnds(a, b);
     std::vector<Hunk> hunks;
     const Lines midA(a.begin() + static_cast<long>(head), a.end() - static_cast<long>(tail));
     const Lines midB(b.begin() + static_cast<long>(head), b.end() - static_cast<long>(tail));
@@ -437,7 +431,7 @@ bool RoundTrips(const std::vector<ChangeStep>& steps, const std::string& origina
     std::vector<kestrune::TStep> engineSteps;
     for (const ChangeStep& s : steps) {
         kestrune::TStep step;
-        step.Kind = 12 + 2 * s.kind;
+        step.Kind = oxel::StepKindOf(s.kind);
         step.SearchText = s.searchText;
         step.ActionText = s.actionText;
         if (kestrune::ApplyStepToText(step, true, text) != 0) {

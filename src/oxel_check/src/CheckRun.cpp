@@ -5,6 +5,7 @@
 #include "kestrune/DataFiles.h"
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/ModFileNames.h"
+#include "modcommon/StepCode.h"
 #include "oxelcheck/StepAdvice.h"
 
 namespace oxelcheck {
@@ -28,7 +29,7 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
             kestrune::AdaptFileName(node->Parent()->Item().FileToEdit, forumScriptPath);
         step.SearchText = item.SearchText;
         step.ActionText = item.ActionText;
-        step.Kind = 12 + 2 * item.Kind;
+        step.Kind = oxel::StepKindOf(item.Kind);
         CheckRow row;
         row.node = node;
         row.step = static_cast<int>(rows.size()) + 1;
@@ -60,7 +61,7 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
             row.message = kestrune::FormatErrorMessage(row.code, {forumFolder + step.FileToEdit});
         }
         // A failed step leaves its buffer as it was: the hint reads the text the step met.
-        if (row.code == 1 || row.code == 12) {
+        if (modcommon::IsSearchFailure(row.code)) {
             row.hint =
                 FailureHint(buffers[static_cast<size_t>(index)].Content, step.SearchText, row.code);
         }

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "kestrune/LineBreaks.h"
-#include "oxel/FileError.h"
+#include "modcommon/ReadFile.h"
 
 namespace oxelcheck {
 namespace {
@@ -73,18 +73,16 @@ FolderChanges CompareFolders(const std::string& originalFolder, const std::strin
             out.left.push_back({path, "added in the edited copy"});
             continue;
         }
-        auto before = oxel::ReadWholeFile(match->second);
-        auto after = oxel::ReadWholeFile(full);
-        if (const auto* failure = std::get_if<oxel::FileError>(&before)) {
+        std::string a;
+        std::string b;
+        auto failure = modcommon::ReadRegularFile(match->second, a);
+        if (!failure) {
+            failure = modcommon::ReadRegularFile(full, b);
+        }
+        if (failure) {
             out.left.push_back({path, "can't be read: " + failure->reason});
             continue;
         }
-        if (const auto* failure = std::get_if<oxel::FileError>(&after)) {
-            out.left.push_back({path, "can't be read: " + failure->reason});
-            continue;
-        }
-        const std::string& a = std::get<std::string>(before);
-        const std::string& b = std::get<std::string>(after);
         if (a == b) {
             continue;
         }

@@ -7,8 +7,11 @@
 #include <variant>
 
 #include "kestrune/ApplyStep.h"
+#include "modcommon/AsciiText.h"
+#include "modcommon/CommonEnds.h"
+#include "modcommon/StepCode.h"
 #include "modcommon/TextEncoding.h"
-#include "oxelcheck/CrLfLines.h"
+#include "modcommon/TextLines.h"
 
 namespace oxelcheck {
 namespace {
@@ -28,29 +31,16 @@ std::string Quoted(size_t number, std::string_view line) {
     return "line " + std::to_string(number) + ": \"" + std::string(line) + "\"";
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // How alike two lines are: the shared start plus the shared end, of the lines without their
 // end blanks; case-blind equality counts as alike as can be.
 size_t Likeness(std::string_view a, std::string_view b) {
-    a = TrimRightBlanks(a.substr(std::min(a.size(), a.find_first_not_of(" \t"))));
-    b = TrimRightBlanks(b.substr(std::min(b.size(), b.find_first_not_of(" \t"))));
-    if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                           [](char x, char y) { return Lower(x) == Lower(y); })) {
+    a = modcommon::TrimBlanks(a);
+    b = modcommon::TrimBlanks(b);
+    if (modcommon::EqualIgnoringCase(a, b)) {
         return a.size() * 2 + 1;
     }
-    size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head]) {
-        ++head;
-    }
-    size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head &&
-           a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-        ++tail;
-    }
-    return head + tail;
+    const modcommon::CommonEnds ends = modcommon::FindCommonEnds(a, b);
+    return ends.head + ends.tail;
 }
 
 }  // namespace
@@ -80,9 +70,9 @@ std::string FailureHint(std::string_view content, std::string_view search, int c
         return std::string("The search text is in ") + EncodingName(search) + ", the file in " +
                EncodingName(content) + ".";
     }
-    const std::vector<std::string_view> fileLines = SplitCrLf(content);
-    if (code == 12) {
-        const size_t number = LineNumberAt(content, content.find(search));
+    const std::vector<std::string_view> fileLines = modcommon::SplitCrLf(content);
+    if (modcommon::IsCode(code, modcommon::StepCode::PartOfLine)) {
+        const size_t number = modcommon::LineNumberAt(content, content.find(search));
         return "It stands in " + Quoted(number, fileLines[number - 1]) +
                ", but not as whole lines.";
     }
@@ -90,7 +80,7 @@ std::string FailureHint(std::string_view content, std::string_view search, int c
     for (size_t i = fileLines.size(); i-- > 0;) {
         lineNumbers[fileLines[i]] = i + 1;
     }
-    const std::vector<std::string_view> searchLines = SplitCrLf(search);
+    const std::vector<std::string_view> searchLines = modcommon::SplitCrLf(search);
     for (size_t k = 0; k < searchLines.size(); ++k) {
         if (lineNumbers.count(searchLines[k])) {
             continue;
@@ -124,7 +114,7 @@ std::vector<std::string> FragileStepWarnings(std::string_view content, std::stri
         warnings.push_back(
             "The search text stands more than once as whole lines; the first, at "
             "line " +
-            std::to_string(LineNumberAt(content, found.first)) + ", is taken.");
+            std::to_string(modcommon::LineNumberAt(content, found.first)) + ", is taken.");
     }
 
     if (search.size() >= 2 && search.substr(search.size() - 2) == kCrLf) {
@@ -147,16 +137,16 @@ std::vector<std::string> FragileStepWarnings(std::string_view content, std::stri
     if (found.count == 0) {
         std::unordered_map<std::string_view, size_t> trimmedLines;
         std::unordered_set<std::string_view> exactLines;
-        const std::vector<std::string_view> fileLines = SplitCrLf(content);
+        const std::vector<std::string_view> fileLines = modcommon::SplitCrLf(content);
         for (size_t i = fileLines.size(); i-- > 0;) {
-            trimmedLines[TrimRightBlanks(fileLines[i])] = i;
+            trimmedLines[modcommon::TrimRightBlanks(fileLines[i])] = i;
             exactLines.insert(fileLines[i]);
         }
-        const std::vector<std::string_view> searchLines = SplitCrLf(search);
+        const std::vector<std::string_view> searchLines = modcommon::SplitCrLf(search);
         for (size_t k = 0; k < searchLines.size(); ++k) {
-            auto match = trimmedLines.find(TrimRightBlanks(searchLines[k]));
+            auto match = trimmedLines.find(modcommon::TrimRightBlanks(searchLines[k]));
             if (match != trimmedLines.end() && !exactLines.count(searchLines[k]) &&
-                !TrimRightBlanks(searchLines[k]).empty()) {
+                !modcommon::TrimRightBlanks(searchLines[k]).empty()) {
                 warnings.push_back(
                     "Line " + std::to_string(k + 1) + " of the search text differs from line " +
                     std::to_string(match->second + 1) + " of the file in its trailing blanks.");

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
 
 namespace oxel {
 namespace {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <variant>
 
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
 #include "modcommon/SafeWrite.h"
 
 namespace oxel {
@@ -14,22 +14,12 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 bool Quoted(std::string_view s) {
     return s.size() >= 2 && s.front() == s.back() && (s.front() == '"' || s.front() == '\'');
 }
 
 std::string NameKey(std::string_view name) {
-    return modcommon::AsciiLower(Trim(name));
+    return modcommon::AsciiLower(modcommon::TrimBlanks(name));
 }
 
 std::optional<int32_t> ParseProfileInteger(std::string_view text) {
@@ -76,12 +66,12 @@ std::optional<int32_t> ParseProfileInteger(std::string_view text) {
 }  // namespace
 
 TIniPlus::TIniPlus(std::string path) : m_path(std::move(path)) {
-    auto read = ReadWholeFile(m_path);
-    if (auto* text = std::get_if<std::string>(&read)) {
-        LoadText(*text);
+    std::string text;
+    auto error = modcommon::ReadRegularFile(m_path, text);
+    if (!error) {
+        LoadText(text);
         return;
     }
-    FileError error = std::get<FileError>(std::move(read));
     struct stat st {};
     if (::stat(m_path.c_str(), &st) != 0 && errno == ENOENT) {
         return;  // a first start: nothing to read yet
@@ -91,7 +81,7 @@ TIniPlus::TIniPlus(std::string path) : m_path(std::move(path)) {
 
 TIniPlus::Line TIniPlus::ParseLine(std::string text) {
     Line line;
-    const std::string_view trimmed = Trim(text);
+    const std::string_view trimmed = modcommon::TrimBlanks(text);
     if (!trimmed.empty() && trimmed.front() == '[') {
         const size_t close = trimmed.find(']');
         line.kind = LineKind::Section;
@@ -131,16 +121,16 @@ std::string TIniPlus::Text() const {
     return out;
 }
 
-std::optional<FileError> TIniPlus::UpdateFile(modcommon::FileSystem& fs) const {
+std::optional<modcommon::FileFailure> TIniPlus::UpdateFile(modcommon::FileSystem& fs) const {
     if (m_loadError) {
-        return FileError{
+        return modcommon::FileFailure{
             m_path, "the file could not be read, so it is left as it is: " + m_loadError->reason};
     }
     if (m_path.empty()) {
-        return FileError{m_path, "no file name"};
+        return modcommon::FileFailure{m_path, "no file name"};
     }
     if (auto failure = modcommon::WriteFileAtomically(m_path, Text(), fs)) {
-        return FileError{failure->path, failure->reason};
+        return *failure;
     }
     return std::nullopt;
 }
@@ -196,7 +186,8 @@ std::vector<std::string> TIniPlus::KeysOf(std::string_view section) const {
     for (size_t i = header + 1; i < end; ++i) {
         if (m_lines[i].kind == LineKind::Key) {
             const std::string& text = m_lines[i].text;
-            keys.emplace_back(Trim(std::string_view(text).substr(0, text.find('='))));
+            keys.emplace_back(
+                modcommon::TrimBlanks(std::string_view(text).substr(0, text.find('='))));
         }
     }
     return keys;
@@ -208,7 +199,7 @@ std::string TIniPlus::ReadString(std::string_view section, std::string_view key,
     const size_t i = FindKey(section, key);
     if (i != npos) {
         const std::string& text = m_lines[i].text;
-        value = Trim(std::string_view(text).substr(text.find('=') + 1));
+        value = modcommon::TrimBlanks(std::string_view(text).substr(text.find('=') + 1));
         if (Quoted(value)) {
             value = value.substr(1, value.size() - 2);
         }
@@ -244,27 +235,27 @@ void TIniPlus::ReadFont(std::string_view section, std::string_view key, Font& fo
 void TIniPlus::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
     std::string stored(value);
-    if (Trim(value).size() != value.size() || Quoted(value)) {
+    if (modcommon::TrimBlanks(value).size() != value.size() || Quoted(value)) {
         stored = '"' + stored + '"';
     }
     const size_t existing = FindKey(section, key);
     if (existing != npos) {
         Line& line = m_lines[existing];
         const std::string_view name =
-            Trim(std::string_view(line.text).substr(0, line.text.find('=')));
+            modcommon::TrimBlanks(std::string_view(line.text).substr(0, line.text.find('=')));
         line = ParseLine(std::string(name) + "=" + stored);
         return;
     }
-    Line entry = ParseLine(std::string(Trim(key)) + "=" + stored);
+    Line entry = ParseLine(std::string(modcommon::TrimBlanks(key)) + "=" + stored);
     const size_t header = FindSection(section);
     if (header == npos) {
-        m_lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]"));
+        m_lines.push_back(ParseLine("[" + std::string(modcommon::TrimBlanks(section)) + "]"));
         m_lines.push_back(std::move(entry));
         return;
     }
     // After the section's last non-empty line, so blank lines before the next section stay.
     size_t at = SectionEnd(header);
-    while (at > header + 1 && Trim(m_lines[at - 1].text).empty()) {
+    while (at > header + 1 && modcommon::TrimBlanks(m_lines[at - 1].text).empty()) {
         --at;
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));

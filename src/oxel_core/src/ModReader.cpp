@@ -10,7 +10,10 @@
 #include <variant>
 #include <vector>
 
+#include "modcommon/AsciiText.h"
 #include "modcommon/ModTags.h"
+#include "modcommon/ReadFile.h"
+#include "modcommon/TextLines.h"
 
 namespace oxel {
 namespace {
@@ -18,13 +21,7 @@ namespace {
 constexpr int kBlockCount = 10;
 enum Block { kId, kVersion, kModInfo, kAuthor, kHomepage, kEditFile, kSearchFor, kReplace };
 
-// One line of the text: [start, end) without its line break; `next` is where the next
-// line starts. CR LF, lone LF and lone CR end a line; a break at the very end starts no line.
-struct LineSpan {
-    size_t start;
-    size_t end;
-    size_t next;
-};
+using modcommon::LineSpan;
 
 void AppendJoined(std::string& text, std::string_view line) {
     if (!text.empty()) {
@@ -88,23 +85,13 @@ class Reader {
 
     size_t Size() const { return m_text.size(); }
 
-    LineSpan LineFrom(size_t start) const {
-        size_t end = m_text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = Size();
-        }
-        size_t next = end;
-        if (next < Size()) {
-            next += (m_text[next] == '\r' && next + 1 < Size() && m_text[next + 1] == '\n') ? 2 : 1;
-        }
-        return {start, end, next};
-    }
+    LineSpan LineFrom(size_t start) const { return modcommon::LineAt(m_text, start); }
 
     std::string_view Text(const LineSpan& line) const {
-        return m_text.substr(line.start, line.end - line.start);
+        return m_text.substr(line.begin, line.end - line.begin);
     }
     bool Has(const LineSpan& line, std::string_view tag) const {
-        return std::string_view(m_lower).substr(line.start, line.end - line.start).find(tag) !=
+        return std::string_view(m_lower).substr(line.begin, line.end - line.begin).find(tag) !=
                std::string_view::npos;
     }
     static std::string_view OpeningTag(int b) {
@@ -143,7 +130,7 @@ class Reader {
                 if (!Has(line, OpeningTag(b))) {
                     continue;
                 }
-                const Cursor& close = FindClose(b, line.next, line.start);
+                const Cursor& close = FindClose(b, line.next, line.begin);
                 if (!AddContent(b, line.next, close)) {
                     return ReadStatus::TooMuchOverlap;
                 }
@@ -166,7 +153,7 @@ class Reader {
             // Each line replaces the one before: only the last one matters.
             if (close.at > first) {
                 const LineSpan last = LineFrom(close.prev);
-                if (!m_budget.Charge(last.end - last.start)) {
+                if (!m_budget.Charge(last.end - last.begin)) {
                     return false;
                 }
                 m_pendingFile = Text(last);
@@ -183,7 +170,7 @@ class Reader {
         }
         for (size_t pos = first; pos < close.at;) {
             const LineSpan line = LineFrom(pos);
-            if (!m_budget.Charge(line.next - line.start + 2)) {
+            if (!m_budget.Charge(line.next - line.begin + 2)) {
                 return false;
             }
             if (joined) {
@@ -261,11 +248,10 @@ ReadStatus ReadModText(Document& doc, std::string_view text, const modcommon::Me
 }
 
 OpenResult OpenFile(Document& doc, RecentFiles& recent, const modcommon::MessageBoxFn& box) {
-    auto read = ReadWholeFile(doc.CurrentFile());
-    if (auto* error = std::get_if<FileError>(&read)) {
+    std::string text;
+    if (auto error = modcommon::ReadRegularFile(doc.CurrentFile(), text)) {
         return {OpenStatus::Unreadable, std::move(*error)};
     }
-    const std::string& text = std::get<std::string>(read);
     // A mod keeps the encoding its bytes are in; plain ASCII says nothing, so such a mod still
     // takes the forum's, as a new one does.
     const std::optional<TextEncoding> evidence = EncodingEvidence(text);

@@ -20,10 +20,10 @@ std::string_view Tag(int index) {
     return modcommon::ModTags[static_cast<size_t>(index)];
 }
 
-std::optional<FileError> WriteDocument(const Document& doc, const std::string& path,
-                                       modcommon::FileSystem& fs) {
+std::optional<modcommon::FileFailure> WriteDocument(const Document& doc, const std::string& path,
+                                                    modcommon::FileSystem& fs) {
     if (auto failure = modcommon::WriteFileAtomically(path, AssembleMod(doc), fs)) {
-        return FileError{failure->path, failure->reason};
+        return *failure;
     }
     return std::nullopt;
 }
@@ -79,9 +79,9 @@ std::string AssembleMod(const Document& doc) {
     return out;
 }
 
-std::optional<FileError> Save(Document& doc, modcommon::FileSystem& fs) {
+std::optional<modcommon::FileFailure> Save(Document& doc, modcommon::FileSystem& fs) {
     if (doc.CurrentFile().empty()) {
-        return FileError{"", "the document has no file name yet"};
+        return modcommon::FileFailure{"", "the document has no file name yet"};
     }
     if (auto error = WriteDocument(doc, doc.CurrentFile(), fs)) {
         return error;
@@ -90,7 +90,8 @@ std::optional<FileError> Save(Document& doc, modcommon::FileSystem& fs) {
     return std::nullopt;
 }
 
-std::optional<FileError> SaveAs(Document& doc, const std::string& path, modcommon::FileSystem& fs) {
+std::optional<modcommon::FileFailure> SaveAs(Document& doc, const std::string& path,
+                                             modcommon::FileSystem& fs) {
     if (auto error = WriteDocument(doc, path, fs)) {
         return error;
     }

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
 #include "oxel/IniPlus.h"
 #include "oxel/Paths.h"
 
@@ -116,8 +116,9 @@ void LoadSettings(const std::string& iniPath, OxelSettings& s, const Font& newFo
     }
 }
 
-std::optional<FileError> SaveSettings(const std::string& iniPath, const OxelSettings& s,
-                                      modcommon::FileSystem& fs) {
+std::optional<modcommon::FileFailure> SaveSettings(const std::string& iniPath,
+                                                   const OxelSettings& s,
+                                                   modcommon::FileSystem& fs) {
     TIniPlus ini(iniPath);
     for (const SettingKey& key : GeneralSettingKeys()) {
         std::visit(
@@ -149,12 +150,11 @@ std::optional<FileError> SaveSettings(const std::string& iniPath, const OxelSett
 
 std::optional<std::string> LoadFrom_path_cfg(const std::string& programFolder) {
     const std::string folder = programFolder.empty() ? "./" : IncludeDelimiter(programFolder);
-    auto read = ReadWholeFile(folder + "path.cfg");
-    const auto* text = std::get_if<std::string>(&read);
-    if (text == nullptr || text->empty()) {
+    std::string text;
+    if (modcommon::ReadRegularFile(folder + "path.cfg", text) || text.empty()) {
         return std::nullopt;
     }
-    return text->substr(0, text->find_first_of(std::string_view("\r\n\0", 3)));
+    return text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3)));
 }
 
 void LoadStartupSettings(const std::string& programPath, OxelSettings& settings,

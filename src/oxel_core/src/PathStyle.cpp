@@ -1,7 +1,7 @@
 // Code-page and letter-case rules of path styles.
 #include "oxel/PathStyle.h"
 
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
 
 namespace oxel {
 
@@ -13,7 +13,7 @@ bool SameFileName(std::string_view a, std::string_view b, const PathStyle& style
     if (!style.ignoreCase) {
         return a == b;
     }
-    return a.size() == b.size() && modcommon::AsciiLower(a) == modcommon::AsciiLower(b);
+    return modcommon::EqualIgnoringCase(a, b);
 }
 
 }  // namespace oxel

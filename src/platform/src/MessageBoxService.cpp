@@ -1,10 +1,8 @@
-// Binding a message-box service to a window, and the box text conversion.
+// Binding a message-box service to a window.
 #include "platform/MessageBoxService.h"
 
 #include <QPointer>
 #include <QWidget>
-
-#include "modcommon/TextEncoding.h"
 
 namespace platform {
 
@@ -13,12 +11,6 @@ modcommon::MessageBoxFn BindMessageBoxes(MessageBoxService& service, QWidget* pa
     return [&service, guarded](const modcommon::BoxRequest& request) {
         return service.show(guarded.data(), request);
     };
-}
-
-QString BoxDisplayText(const std::string& bytes) {
-    QString text = QString::fromStdString(modcommon::DisplayUtf8(bytes));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "platform/DisplayText.h"
 #include "platform/WindowPlacement.h"
 
 namespace platform {
@@ -86,9 +87,9 @@ BoxAnswer QtMessageBoxService::show(QWidget* parent, const modcommon::BoxRequest
     QMessageBox box(parent);
     box.setIcon(IconFor(request.kind));
     box.setWindowTitle(request.caption.empty() ? QApplication::applicationName()
-                                               : BoxDisplayText(request.caption));
+                                               : DisplayLines(request.caption));
     box.setTextFormat(Qt::PlainText);
-    box.setText(BoxDisplayText(request.text));
+    box.setText(DisplayLines(request.text));
     box.setStandardButtons(ButtonsFor(request.buttons));
     if (parent != nullptr) {
         new CentreWhenShown(&box, parent);

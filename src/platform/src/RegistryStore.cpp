@@ -6,12 +6,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 
-#include "modcommon/ModTags.h"
+#include "modcommon/AsciiText.h"
+#include "modcommon/ReadFile.h"
 #include "modcommon/SafeWrite.h"
 
 namespace platform {
@@ -161,13 +160,8 @@ bool Load(const std::string& path, Keys& keys, std::string& error) {
         keys.clear();
         return true;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ec) || !in.is_open()) {
-        error = "Could not read " + path;
-        return false;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::string text;
+    if (modcommon::ReadRegularFile(path, text)) {
         error = "Could not read " + path;
         return false;
     }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "modcommon/AsciiText.h"
 #include "modcommon/ReadFile.h"
 #include "modcommon/SafeWrite.h"
 #include "modcommon/TextEncoding.h"
@@ -94,16 +95,6 @@ std::string ExecArgument(std::string_view program) {
     return out;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 // One line of mimeapps.list: its content and its own line ending, kept as found.
 struct Line {
     std::string content;
@@ -137,12 +128,12 @@ std::string JoinLines(const std::vector<Line>& lines) {
 }
 
 bool IsHeader(const Line& line) {
-    const std::string_view s = TrimBlanks(line.content);
+    const std::string_view s = modcommon::TrimBlanks(line.content);
     return !s.empty() && s.front() == '[' && s.back() == ']';
 }
 
 bool IsDefaultApplicationsHeader(const Line& line) {
-    return TrimBlanks(line.content) == kDefaultApplications;
+    return modcommon::TrimBlanks(line.content) == kDefaultApplications;
 }
 
 // The key of a "key=value" line, or empty for headers, comments and blank lines.
@@ -152,7 +143,8 @@ std::string_view KeyOf(const Line& line) {
         return {};
     }
     const size_t eq = s.find('=');
-    return eq == std::string_view::npos ? std::string_view{} : TrimBlanks(s.substr(0, eq));
+    return eq == std::string_view::npos ? std::string_view{}
+                                        : modcommon::TrimBlanks(s.substr(0, eq));
 }
 
 std::vector<std::string> ListValues(const Line& line) {
@@ -161,7 +153,7 @@ std::vector<std::string> ListValues(const Line& line) {
     rest.remove_prefix(rest.find('=') + 1);
     while (!rest.empty()) {
         const size_t semi = rest.find(';');
-        const std::string_view item = TrimBlanks(rest.substr(0, semi));
+        const std::string_view item = modcommon::TrimBlanks(rest.substr(0, semi));
         if (!item.empty()) {
             values.emplace_back(item);
         }
@@ -198,7 +190,7 @@ std::optional<std::string> ReadIfPresent(const std::string& path, modcommon::Fil
     }
     std::string bytes;
     if (auto reason = modcommon::ReadRegularFile(path, bytes)) {
-        failure = "Cannot read " + path + ": " + *reason;
+        failure = "Cannot read " + path + ": " + reason->reason;
         return std::nullopt;
     }
     return bytes;

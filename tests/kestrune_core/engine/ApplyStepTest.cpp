@@ -14,6 +14,8 @@ using testsupport::TempDir;
 
 namespace {
 
+using modcommon::ActionKind;
+
 const std::string kText = "a\r\nb\r\nc";
 
 // A forum folder holding Sources/Post.pl, and its buffer holding `content`.
@@ -28,7 +30,7 @@ struct Forum {
     std::string& content() { return list[0].Content; }
 };
 
-TMod OneStep(int kind, std::string search, std::string action,
+TMod OneStep(ActionKind kind, std::string search, std::string action,
              std::string file = "Sources/Post.pl") {
     TMod mod;
     mod.Steps.push_back(TStep{std::move(file), std::move(search), kind, std::move(action)});
@@ -37,7 +39,7 @@ TMod OneStep(int kind, std::string search, std::string action,
 
 struct KindCase {
     const char* name;
-    int kind;
+    ActionKind kind;
     std::string installed;
 };
 
@@ -56,16 +58,17 @@ TEST_P(KindTable, InstallsAndUninstallingGivesTheTextBack) {
     EXPECT_EQ(forum.content(), kText);
 }
 
-INSTANTIATE_TEST_SUITE_P(ApplyStep, KindTable,
-                         ::testing::Values(KindCase{"Replace", 14, "a\r\nX\r\nc"},
-                                           KindCase{"AddBefore", 16, "a\r\nX\r\nb\r\nc"},
-                                           KindCase{"AddAfter", 18, "a\r\nb\r\nX\r\nc"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ApplyStep, KindTable,
+    ::testing::Values(KindCase{"Replace", ActionKind::Replace, "a\r\nX\r\nc"},
+                      KindCase{"AddBefore", ActionKind::AddBefore, "a\r\nX\r\nb\r\nc"},
+                      KindCase{"AddAfter", ActionKind::AddAfter, "a\r\nb\r\nX\r\nc"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ApplyStep, MultiLineTextsRoundTrip) {
     const std::string text = "sub a {\r\n  one();\r\n  two();\r\n}\r\n";
     Forum forum(text);
-    TMod mod = OneStep(14, "  one();\r\n  two();", "  three();\r\n\r\n  four();");
+    TMod mod = OneStep(ActionKind::Replace, "  one();\r\n  two();", "  three();\r\n\r\n  four();");
     ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), 0);
     EXPECT_EQ(forum.content(), "sub a {\r\n  three();\r\n\r\n  four();\r\n}\r\n");
     ASSERT_EQ(ApplyStep(mod, 1, false, forum.dir.folder(), forum.list), 0);
@@ -74,13 +77,15 @@ TEST(ApplyStep, MultiLineTextsRoundTrip) {
 
 TEST(ApplyStep, ReplacingTheLastLineEndsTheTextWithABreak) {
     Forum forum(kText);
-    ASSERT_EQ(ApplyStep(OneStep(14, "c", "X"), 1, true, forum.dir.folder(), forum.list), 0);
+    ASSERT_EQ(
+        ApplyStep(OneStep(ActionKind::Replace, "c", "X"), 1, true, forum.dir.folder(), forum.list),
+        0);
     EXPECT_EQ(forum.content(), "a\r\nb\r\nX\r\n");
 }
 
 TEST(ApplyStep, AddingTwiceAndUninstallingOnceRemovesOnlyTheFirst) {
     Forum forum(kText);
-    TMod mod = OneStep(18, "b", "X");
+    TMod mod = OneStep(ActionKind::AddAfter, "b", "X");
     ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), 0);
     ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), 0);
     EXPECT_EQ(forum.content(), "a\r\nb\r\nX\r\nX\r\nc");
@@ -109,7 +114,7 @@ class CodeTable : public ::testing::TestWithParam<CodeCase> {};
 TEST_P(CodeTable, FailsWithTheFirstCodeAndLeavesTheBufferAlone) {
     const CodeCase& c = GetParam();
     Forum forum(c.content);
-    TMod mod = OneStep(14, c.search, c.action,
+    TMod mod = OneStep(ActionKind::Replace, c.search, c.action,
                        c.state == FileState::NoBuffer ? "sources/post.pl" : "Sources/Post.pl");
     if (c.state == FileState::ReadOnly) {
         testsupport::MakeReadOnly(forum.dir.file("Sources/Post.pl"));
@@ -140,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApplyStep, AStepNumberOutsideTheModFindsNoFile) {
     Forum forum(kText);
-    TMod mod = OneStep(14, "b", "X");
+    TMod mod = OneStep(ActionKind::Replace, "b", "X");
     EXPECT_EQ(ApplyStep(mod, 0, true, forum.dir.folder(), forum.list), 2);
     EXPECT_EQ(ApplyStep(mod, 2, true, forum.dir.folder(), forum.list), 2);
 }

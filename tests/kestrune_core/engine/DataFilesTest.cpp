@@ -28,7 +28,7 @@ namespace {
 TMod StepsOn(std::vector<std::string> files, std::string search = "b", std::string action = "X") {
     TMod mod;
     for (auto& file : files) {
-        mod.Steps.push_back(TStep{std::move(file), search, 14, action});
+        mod.Steps.push_back(TStep{std::move(file), search, modcommon::ActionKind::Replace, action});
     }
     return mod;
 }
@@ -137,7 +137,7 @@ TEST(DataFiles, WithTheCheckOffBytesStayAsReadAndLfFilesDoNotMatch) {
     WriteFile(dir.file("lf.pl"), lf);
     WriteFile(dir.file("crlf.pl"), crlf);
     TMod mod = StepsOn({"lf.pl", "crlf.pl"});
-    mod.Steps.push_back(TStep{"lf.pl", "a\r\nb", 14, "X"});
+    mod.Steps.push_back(TStep{"lf.pl", "a\r\nb", modcommon::ActionKind::Replace, "X"});
     DataFileList list;
     ASSERT_FALSE(LoadDataFiles(list, mod, dir.folder(), false));
     EXPECT_EQ(list[0].Content, lf);

@@ -25,7 +25,8 @@ using StepTuple = std::tuple<std::string, std::string, int, std::string>;
 std::vector<StepTuple> StepsOf(const TMod& mod) {
     std::vector<StepTuple> out;
     for (const TStep& s : mod.Steps) {
-        out.emplace_back(s.FileToEdit, s.SearchText, s.Kind, s.ActionText);
+        // The format's own numbers, as a mod's author reads them.
+        out.emplace_back(s.FileToEdit, s.SearchText, static_cast<int>(s.Kind), s.ActionText);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "kestrune/ErrorMessages.h"
 #include "kestrune/ModParser.h"
+#include "modcommon/AsciiText.h"
 #include "modcommon/ModTags.h"
 
 namespace enginetest {
@@ -52,7 +53,7 @@ inline kestrune::ParseReport ReferenceParse(kestrune::TMod& mod, std::string tex
     mod.FileName = kestrune::FileNamePart(modPath);
     std::string search, action, file;
     auto makeStep = [&](int g) {
-        mod.Steps.push_back({file, search, 2 * g, action});
+        mod.Steps.push_back({file, search, static_cast<modcommon::ActionKind>(2 * g), action});
         search.clear();
         action.clear();
     };

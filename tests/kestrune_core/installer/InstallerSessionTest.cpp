@@ -211,7 +211,7 @@ TEST(ModInfoViewTest, FilesToEditHeader) {
     for (const Case& c : cases) {
         kestrune::TMod mod;
         for (const std::string& file : c.files) {
-            mod.Steps.push_back({file, "s", 14, "a"});
+            mod.Steps.push_back({file, "s", modcommon::ActionKind::Replace, "a"});
         }
         kestrune::ModInfoView view = kestrune::MakeModInfoView(mod);
         EXPECT_EQ(view.filesToEdit, c.expected) << c.name;
@@ -294,7 +294,7 @@ TEST_F(InstallerSessionTest, RunIsRecordedOnlyWhenCompleteAndErrorFree) {
         {"aborted after step 1", {1, 0, std::nullopt}, false, 0},
         {"a step failed", {2, 1, std::nullopt}, false, 0},
         {"forum files could not be written",
-         {2, 1, modcommon::WriteFailure{"/forum/Sources/Post.pl", "No space left on device"}},
+         {2, 1, modcommon::FileFailure{"/forum/Sources/Post.pl", "No space left on device"}},
          false,
          1},
     };
@@ -578,8 +578,8 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
     };
     freshForum();
     kestrune::TMod mod;
-    mod.Steps = {{"Sources/Post.pl", "    old line", modcommon::kTagReplace, "    new line"},
-                 {"Sources/Subs.pl", "sub Subs {", modcommon::kTagAddAfter, "# subs"}};
+    mod.Steps = {{"Sources/Post.pl", "    old line", modcommon::ActionKind::Replace, "    new line"},
+                 {"Sources/Subs.pl", "sub Subs {", modcommon::ActionKind::AddAfter, "# subs"}};
     kestrune::RunInputs inputs;
     inputs.forumFolder = m_forum.folder();
     inputs.logKey = "yabb 2.1\\Polls.mod";

@@ -31,8 +31,8 @@ kestrune::TMod ReplyMod() {
     kestrune::TMod mod;
     mod.FileName = "Reply.mod";
     mod.Steps = {
-        {"Sources/Post.pl", "    print $form;", modcommon::kTagReplace, "    print $reply_form;"},
-        {"Sources/Subs.pl", "}", modcommon::kTagAddAfter, "# reply"}};
+        {"Sources/Post.pl", "    print $form;", modcommon::ActionKind::Replace, "    print $reply_form;"},
+        {"Sources/Subs.pl", "}", modcommon::ActionKind::AddAfter, "# reply"}};
     return mod;
 }
 

@@ -11,7 +11,7 @@ using kestrune::ActionDisplay;
 
 struct Case {
     std::string name;
-    int kind;
+    modcommon::ActionKind kind;
     bool install;
     ActionDisplay expected;
 };
@@ -33,25 +33,30 @@ const std::string kRemoveIn = "remove this in file Sources/Post.pl";
 
 INSTANTIATE_TEST_SUITE_P(
     Views, ActionDisplayTest,
-    testing::Values(
-        Case{"InstallReplace",
-             modcommon::kTagReplace,
-             true,
-             {kSearchIn, "and replace it with this", "SEARCH\r\nLINE", "ACTION"}},
-        Case{"InstallAddBefore",
-             modcommon::kTagAddBefore,
-             true,
-             {kSearchIn, "and add this before it", "SEARCH\r\nLINE", "ACTION"}},
-        Case{"InstallAddAfter",
-             modcommon::kTagAddAfter,
-             true,
-             {kSearchIn, "and add this after it", "SEARCH\r\nLINE", "ACTION"}},
-        Case{"UninstallReplace",
-             modcommon::kTagReplace,
-             false,
-             {kSearchIn, "and replace it with this", "ACTION", "SEARCH\r\nLINE"}},
-        Case{"UninstallAddBefore", modcommon::kTagAddBefore, false, {kRemoveIn, "", "ACTION", ""}},
-        Case{"UninstallAddAfter", modcommon::kTagAddAfter, false, {kRemoveIn, "", "ACTION", ""}}),
+    testing::Values(Case{"InstallReplace",
+                         modcommon::ActionKind::Replace,
+                         true,
+                         {kSearchIn, "and replace it with this", "SEARCH\r\nLINE", "ACTION"}},
+                    Case{"InstallAddBefore",
+                         modcommon::ActionKind::AddBefore,
+                         true,
+                         {kSearchIn, "and add this before it", "SEARCH\r\nLINE", "ACTION"}},
+                    Case{"InstallAddAfter",
+                         modcommon::ActionKind::AddAfter,
+                         true,
+                         {kSearchIn, "and add this after it", "SEARCH\r\nLINE", "ACTION"}},
+                    Case{"UninstallReplace",
+                         modcommon::ActionKind::Replace,
+                         false,
+                         {kSearchIn, "and replace it with this", "ACTION", "SEARCH\r\nLINE"}},
+                    Case{"UninstallAddBefore",
+                         modcommon::ActionKind::AddBefore,
+                         false,
+                         {kRemoveIn, "", "ACTION", ""}},
+                    Case{"UninstallAddAfter",
+                         modcommon::ActionKind::AddAfter,
+                         false,
+                         {kRemoveIn, "", "ACTION", ""}}),
     [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 }  // namespace

@@ -172,13 +172,14 @@ TEST(InstallRunTest, FailingStepsAreLoggedCountedAndBlockTheWriteBack) {
     };
     const Case cases[] = {
         {"search text missing",
-         runtest::Step("Sources/Display.pl", "    print $threads;", modcommon::kTagAddAfter, "x"),
+         runtest::Step("Sources/Display.pl", "    print $threads;", modcommon::ActionKind::AddAfter,
+                       "x"),
          false,
          {"Step 1 ... ok", "Step 2 ... failed - ERR(1): Search string could not be found",
           "Step 3 ... ok"},
          1},
         {"file missing",
-         runtest::Step("Sources/Missing.pl", "a", modcommon::kTagReplace, "b"),
+         runtest::Step("Sources/Missing.pl", "a", modcommon::ActionKind::Replace, "b"),
          false,
          {"Step 1 ... ok",
           "Step 2 ... failed - ERR(2): Could not find file to edit ({forum}Sources/Missing.pl)",

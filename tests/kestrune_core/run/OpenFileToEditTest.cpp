@@ -58,7 +58,8 @@ TEST(OpenFileToEditTest, ChecksTheFileAndItsLineBreaksBeforeStartingTheEditor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runtest::Forum forum;
-        const auto step = runtest::Step("Sources/Board.pl", "a", modcommon::kTagReplace, "b");
+        const auto step =
+            runtest::Step("Sources/Board.pl", "a", modcommon::ActionKind::Replace, "b");
         if (c.content) {
             forum.write("Sources/Board.pl", *c.content);
         }
@@ -90,7 +91,7 @@ TEST(OpenFileToEditTest, AFileGoneBeforeTheEditorStartsGivesAWarning) {
 TEST(OpenFileToEditTest, NothingThatCouldOpenTheFileIsReportedWithEveryProgramTried) {
     runtest::Forum forum;
     forum.write("Sources/Board.pl", "a\nb\n");
-    const auto step = runtest::Step("Sources/Board.pl", "a", modcommon::kTagReplace, "b");
+    const auto step = runtest::Step("Sources/Board.pl", "a", modcommon::ActionKind::Replace, "b");
     Recorder recorder;
     recorder.result = {false,
                        {{"notepad.exe", "not found"},

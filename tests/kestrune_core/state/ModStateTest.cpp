@@ -30,7 +30,7 @@ std::vector<StepState> StepStates(const ModStatus& status) {
 // both steps in and with only the first one in; written out by hand, not by the engine.
 struct KindCase {
     const char* name;
-    int kind;
+    modcommon::ActionKind kind;
     std::string installed;
     std::string firstOnly;
 };

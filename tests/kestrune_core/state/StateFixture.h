@@ -9,9 +9,9 @@
 
 namespace statetest {
 
-inline constexpr int kReplace = 14;
-inline constexpr int kAddBefore = 16;
-inline constexpr int kAddAfter = 18;
+inline constexpr modcommon::ActionKind kReplace = modcommon::ActionKind::Replace;
+inline constexpr modcommon::ActionKind kAddBefore = modcommon::ActionKind::AddBefore;
+inline constexpr modcommon::ActionKind kAddAfter = modcommon::ActionKind::AddAfter;
 
 inline constexpr const char* kPost = "Sources/Post.pl";
 
@@ -20,7 +20,7 @@ inline std::string Text(const std::vector<std::string>& lines) {
     return testsupport::CrLf(lines);
 }
 
-inline kestrune::TStep Step(int kind, std::string search, std::string action,
+inline kestrune::TStep Step(modcommon::ActionKind kind, std::string search, std::string action,
                             std::string file = kPost) {
     return kestrune::TStep{std::move(file), std::move(search), kind, std::move(action)};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,10 @@ namespace modcommon {
 // The index of a tag is part of the format's contract: an action's kind is the index of its
 // opening tag (14 replace, 16 add before, 18 add after).
 inline constexpr std::array<std::string_view, 20> ModTags = {
-    "<id>",          "</id>",         "<version>",    "</version>",    "<mod info>",
-    "</mod info>",   "<author>",      "</author>",    "<homepage>",    "</homepage>",
-    "<edit file>",   "</edit file>",  "<search for>", "</search for>", "<replace>",
-    "</replace>",    "<add before>",  "</add before>", "<add after>",  "</add after>",
+    "<id>",        "</id>",        "<version>",     "</version>",    "<mod info>",
+    "</mod info>", "<author>",     "</author>",     "<homepage>",    "</homepage>",
+    "<edit file>", "</edit file>", "<search for>",  "</search for>", "<replace>",
+    "</replace>",  "<add before>", "</add before>", "<add after>",   "</add after>",
 };
 
 inline constexpr int kTagId = 0;
@@ -23,8 +24,17 @@ inline constexpr int kTagReplace = 14;
 inline constexpr int kTagAddBefore = 16;
 inline constexpr int kTagAddAfter = 18;
 
-// Lower-cases ASCII letters only: tags are ASCII, and content bytes of other code pages must
-// not change their length or meaning when a line is searched for a tag.
-std::string AsciiLower(std::string_view text);
+// What an action does. The value is the index of its opening tag, the number the format and the
+// installer's messages know the kind by.
+enum class ActionKind : int32_t {
+    Replace = kTagReplace,
+    AddBefore = kTagAddBefore,
+    AddAfter = kTagAddAfter,
+};
+
+// The kind an opening tag starts, when it starts an action.
+constexpr bool IsActionTag(int tag) {
+    return tag == kTagReplace || tag == kTagAddBefore || tag == kTagAddAfter;
+}
 
 }  // namespace modcommon

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "modcommon/ContentHash.h"
+#include "modcommon/FileFailure.h"
 #include "modcommon/FileIdentity.h"
 #include "modcommon/FileSystem.h"
 
@@ -40,29 +41,16 @@ struct PendingWrite {
     std::optional<ContentId> before;
 };
 
-// The one way a file operation of ours fails: the file it concerns and the system's reason.
-struct WriteFailure {
-    WriteFailure() = default;
-    WriteFailure(std::string file, std::string why, std::string left = {})
-        : path(std::move(file)), reason(std::move(why)), state(std::move(left)) {}
-
-    std::string path;    // the file the failure concerns, as the caller named it
-    std::string reason;  // the system's reason, e.g. "No space left on device"
-    // Empty when every file kept or got back its old content. Otherwise some file could not be
-    // put back: which files hold what, and where the originals are kept.
-    std::string state;
-};
-
 // Writes every file to a temporary beside its target, flushes it, gives it the target's
 // permissions and owner, and only when all are written renames them over the targets. If any
 // step fails, every target keeps its old content (renames already done are rolled back), the
 // temporaries are removed, and the failure names the file and the reason.
-std::optional<WriteFailure> WriteFilesAtomically(const std::vector<PendingWrite>& files,
-                                                 FileSystem& fs = DefaultFileSystem());
+std::optional<FileFailure> WriteFilesAtomically(const std::vector<PendingWrite>& files,
+                                                FileSystem& fs = DefaultFileSystem());
 
 // One file; the same guarantees.
-std::optional<WriteFailure> WriteFileAtomically(const std::string& path, const std::string& bytes,
-                                                FileSystem& fs = DefaultFileSystem());
+std::optional<FileFailure> WriteFileAtomically(const std::string& path, const std::string& bytes,
+                                               FileSystem& fs = DefaultFileSystem());
 
 // Where a commit keeps its journal, and what it tells a later recovery.
 struct JournalPlace {
@@ -74,8 +62,8 @@ struct JournalPlace {
 // WriteFilesAtomically whose switch survives a crash: before the first file is replaced a
 // journal naming every target, temporary and backup is flushed to `journal.path`, and it is
 // removed last. A commit refuses to start while an earlier journal is still there.
-std::optional<WriteFailure> CommitFiles(const std::vector<PendingWrite>& files,
-                                        const JournalPlace& journal,
-                                        FileSystem& fs = DefaultFileSystem());
+std::optional<FileFailure> CommitFiles(const std::vector<PendingWrite>& files,
+                                       const JournalPlace& journal,
+                                       FileSystem& fs = DefaultFileSystem());
 
 }  // namespace modcommon

@@ -7,21 +7,23 @@
 
 #include "kestrune/DataFiles.h"
 #include "kestrune/Mod.h"
+#include "modcommon/StepCode.h"
 
 namespace kestrune {
 
-// Installs (install = true) or uninstalls step `stepNumber` (from 1) on its buffer. Returns 0,
-// or 1, 2, 10, 11, 12 or 17; on any code but 0 the buffer is unchanged.
+// Installs (install = true) or uninstalls step `stepNumber` (from 1) on its buffer. Returns the
+// message number of a modcommon::StepCode; on any but Applied the buffer is unchanged.
 int ApplyStep(const TMod& mod, int stepNumber, bool install, const std::string& forumFolder,
               DataFileList& list);
 
 // The same on the buffers alone, without asking the disk whether the file is writable (so
-// never 17): for reading what the files hold, which a read-only file does not change.
+// never ReadOnly): for reading what the files hold, which a read-only file does not change.
 int ApplyStepInMemory(const TMod& mod, int stepNumber, bool install, DataFileList& list);
 
 // The text part of ApplyStep, for callers that hold a file's text themselves (the editor runs
-// a mod in memory): the empty-text checks, then the whole-line splice on `content`. Returns 0,
-// 1, 10, 11 or 12; on any code but 0 `content` is unchanged.
+// a mod in memory): the empty-text checks, then the whole-line splice on `content`. Returns
+// Applied, NotFound, EmptySearch, EmptyAction or PartOfLine (as message numbers); on any but
+// Applied `content` is unchanged.
 int ApplyStepToText(const TStep& step, bool install, std::string& content);
 
 // The bytes SpliceLines replaces: the whole-line occurrence of the search text and the line
@@ -31,13 +33,13 @@ struct SpliceRange {
     size_t length = 0;
 };
 
-// Finds the non-empty `search` in `text` as whole lines. Returns where, or 1 when it does not
-// occur at all, or 12 when it occurs only as part of a line. Time linear in the text.
+// Finds the non-empty `search` in `text` as whole lines. Returns where, or the message number of
+// NotFound when it does not occur at all, or of PartOfLine when it occurs only as part of a
+// line. Time linear in the text.
 std::variant<SpliceRange, int> FindWholeLines(std::string_view text, std::string_view search);
 
 // Finds `search` in `text` as whole lines and puts `insert` in its place, dropping the line
-// break after it. Returns the new text, or 12 when it occurs only as part of a line (1 when
-// it does not occur at all).
+// break after it. Returns the new text, or FindWholeLines's code when it finds no whole lines.
 //   SpliceLines("a\r\nb\r\nc", "b", "X\r\n") == "a\r\nX\r\nc"
 std::variant<std::string, int> SpliceLines(std::string_view text, std::string_view search,
                                            std::string_view insert);

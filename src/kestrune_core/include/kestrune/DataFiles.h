@@ -25,12 +25,6 @@ struct TDataFile {
 
 using DataFileList = std::vector<TDataFile>;
 
-// A file that exists but could not be read. Nothing of the run may go on to write.
-struct LoadFailure {
-    std::string path;
-    std::string reason;
-};
-
 // The path of a step's file to edit: `forumFolder` (ending in "/") followed by `fileToEdit`,
 // or nothing when the name would leave the forum folder: an absolute name, or one whose ".."
 // parts climb above it. Mods come from strangers; such a file counts as not found (code 2).
@@ -43,8 +37,9 @@ std::optional<std::string> ForumFilePath(const std::string& forumFolder,
 // exists under `forumFolder` (ending in "/"). Missing files, folders and names that
 // ForumFilePath refuses get no buffer. A file that exists but can't be read (or is a pipe or
 // device) leaves the list empty and is named in the failure.
-std::optional<LoadFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
-                                         const std::string& forumFolder, bool linebreakCheck);
+std::optional<modcommon::FileFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
+                                                    const std::string& forumFolder,
+                                                    bool linebreakCheck);
 
 // What writing every buffer back means: each file's path and new bytes, with its own line-break
 // style back when the check is on, and the identity it had when it was read.
@@ -55,7 +50,7 @@ std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
 // Writes every buffer back, all or nothing (see modcommon::WriteFilesAtomically). A file that
 // has gone, was replaced or changed since it was loaded, or became read-only, is not written:
 // nothing is written and the failure names it and why.
-std::optional<modcommon::WriteFailure> WriteDataFiles(
+std::optional<modcommon::FileFailure> WriteDataFiles(
     const DataFileList& list, const std::string& forumFolder, bool linebreakCheck,
     modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 

@@ -24,7 +24,7 @@ class ForumFiles {
     // (compared without regard to case, spelt as the first step spells it) of a file that
     // exists. Files are read on first use only. A file that can't be read leaves the list
     // empty and is named in the failure.
-    std::optional<LoadFailure> BuffersFor(const TMod& mod, DataFileList& list);
+    std::optional<modcommon::FileFailure> BuffersFor(const TMod& mod, DataFileList& list);
 
     // The loaded buffer of `fileToEdit` (the name as a step spells it), or null when there is
     // no such file or it could not be read.
@@ -39,7 +39,7 @@ class ForumFiles {
   private:
     struct Entry {
         std::optional<TDataFile> file;  // empty: missing, or unreadable (then `failure`)
-        std::optional<LoadFailure> failure;
+        std::optional<modcommon::FileFailure> failure;
     };
     Entry& Load(const std::string& fileToEdit);
 

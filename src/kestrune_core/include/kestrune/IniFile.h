@@ -49,7 +49,7 @@ class IniFile {
     std::string ToText() const;
 
     // Writes ToText() to path() crash-safely; the file keeps its old content on failure.
-    std::optional<modcommon::WriteFailure> UpdateFile(
+    std::optional<modcommon::FileFailure> UpdateFile(
         modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) const;
 
   private:

@@ -30,7 +30,7 @@ class InstallLog {
     // gives no entries and no failure; an existing file that can't be read gives its reason,
     // and from then on Save keeps the changes in memory and leaves that file as it is: the
     // records in it are not ours to replace unseen.
-    std::optional<modcommon::WriteFailure> Load();
+    std::optional<modcommon::FileFailure> Load();
 
     // A log whose first line holds "\Mods\" is of the older format. Asks (information box, Yes
     // and No, empty caption) whether to convert it; on Yes keeps the lines that hold
@@ -38,7 +38,7 @@ class InstallLog {
     // every one whose mod file is missing under program folder + "Mods/". A No there sets
     // closeRequested(), restores the loaded entries and ends the conversion; the program is
     // to close and the log is never saved. A finished conversion is saved at once.
-    std::optional<modcommon::WriteFailure> ConvertOldFormatIfWanted(
+    std::optional<modcommon::FileFailure> ConvertOldFormatIfWanted(
         const std::string& programFolder, const modcommon::MessageBoxFn& box,
         modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 
@@ -54,7 +54,7 @@ class InstallLog {
     // Writes every entry followed by CR LF (no entries: an empty file), crash-safely. Does
     // nothing while closeRequested() is set. After a Load that could not read the file, writes
     // nothing and says so.
-    std::optional<modcommon::WriteFailure> Save(
+    std::optional<modcommon::FileFailure> Save(
         modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) const;
 
     // What Save writes: every entry followed by CR LF.

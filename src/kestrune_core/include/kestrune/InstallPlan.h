@@ -45,7 +45,7 @@ struct PlanStepFailure {
 
 struct PlanItemResult {
     bool succeeded = false;  // every step succeeded: a run would have written the files
-    std::optional<LoadFailure> loadFailure;
+    std::optional<modcommon::FileFailure> loadFailure;
     std::vector<PlanStepFailure> failures;
 };
 

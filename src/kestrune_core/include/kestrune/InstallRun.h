@@ -53,8 +53,8 @@ struct StepResult {
 
 // What writing a run's buffers back gave.
 struct CommitOutcome {
-    std::optional<modcommon::WriteFailure> failure;  // nothing was changed, unless its state says
-    bool recorded = false;  // install.log was changed in the same commit
+    std::optional<modcommon::FileFailure> failure;  // nothing was changed, unless its state says
+    bool recorded = false;                          // install.log was changed in the same commit
 };
 
 // Writes a finished run's buffers back. The installer service commits them together with the
@@ -64,7 +64,7 @@ using RunCommitFn = std::function<CommitOutcome(const DataFileList&, const RunIn
 struct FinishResult {
     bool wrote = false;        // every buffer was written back (none, for a mod without steps)
     bool restoreTick = false;  // the caller puts the current item's check mark back
-    std::optional<modcommon::WriteFailure> writeFailure;  // nothing was written; tell the user
+    std::optional<modcommon::FileFailure> writeFailure;  // nothing was written; tell the user
     bool recordResult = false;  // the caller records the mod as installed or uninstalled
     bool recorded = false;      // the commit has recorded it in install.log already
 };
@@ -138,7 +138,7 @@ class InstallRun {
     const TMod* m_mod = nullptr;
     RunInputs m_inputs;
     DataFileList m_buffers;
-    std::optional<LoadFailure> m_loadFailure;
+    std::optional<modcommon::FileFailure> m_loadFailure;
     int m_stepCount = 0;
     int m_currentStep = 0;
     int m_errorCount = 0;

@@ -46,7 +46,7 @@ struct RunReport {
     std::vector<StepReport> steps;
     bool complete = false;            // every step was applied without error
     std::vector<FileChange> changes;  // filled for a complete run that asked for them
-    std::optional<modcommon::WriteFailure> writeFailure;  // nothing was changed, unless its state
+    std::optional<modcommon::FileFailure> writeFailure;  // nothing was changed, unless its state
     bool wrote = false;                                   // the forum files were written
     bool recorded = false;  // install.log was changed with them, in one commit
 };
@@ -85,16 +85,16 @@ class Installer {
     RunCommitFn Committer();
 
     // Changes to install.log alone (marking a mod applied by hand, clearing the log).
-    std::optional<modcommon::WriteFailure> Mark(const std::string& key);
-    std::optional<modcommon::WriteFailure> Unmark(const std::string& key);
-    std::optional<modcommon::WriteFailure> ClearLog();
+    std::optional<modcommon::FileFailure> Mark(const std::string& key);
+    std::optional<modcommon::FileFailure> Unmark(const std::string& key);
+    std::optional<modcommon::FileFailure> ClearLog();
 
     const std::string& programFolder() const { return m_programFolder; }
     std::string JournalPath() const;
 
   private:
     RunReport Run(const TMod& mod, RunInputs inputs, bool install, const RunOptions& options);
-    std::optional<modcommon::WriteFailure> SaveLogChange(InstallLog changed);
+    std::optional<modcommon::FileFailure> SaveLogChange(InstallLog changed);
 
     std::string m_programFolder;
     InstallLog& m_log;

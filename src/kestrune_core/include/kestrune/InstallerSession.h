@@ -75,7 +75,7 @@ struct RunOutcome {
     int errorCount = 0;   // steps that failed
     // Set when every step succeeded but writing the forum files back failed; no forum file
     // was changed then, unless its state says otherwise.
-    std::optional<modcommon::WriteFailure> writeFailure;
+    std::optional<modcommon::FileFailure> writeFailure;
     bool recorded = false;  // the commit recorded the run in install.log with the files
 };
 
@@ -217,7 +217,7 @@ class InstallerSession {
   private:
     void ShowError(int code, const std::vector<std::string>& args = {});
     void ShowWarning(int code, const std::vector<std::string>& args = {});
-    void ReportFileFailure(std::string_view what, const modcommon::WriteFailure& failure);
+    void ReportFileFailure(std::string_view what, const modcommon::FileFailure& failure);
     bool AskYes(std::string text);
     void ClearLogAndRefresh();
     void SaveLog();

@@ -22,6 +22,7 @@ extern const std::string_view DefaultSettingsText;
 
 // Section and key names, and the values the program reads when a key is missing.
 namespace settings {
+
 inline constexpr std::string_view kSection = "Settings";
 inline constexpr std::string_view kBrowsersSection = "LinuxBrowsers";
 inline constexpr std::string_view kDetectionSection = "AutoDetectableScripts";
@@ -43,9 +44,9 @@ struct OpenedSettings {
     IniFile ini;
     // An existing file that could not be read. `ini` then holds the default text, and the
     // caller must not write it over the file: settings never read would replace the user's.
-    std::optional<modcommon::WriteFailure> readFailure;
+    std::optional<modcommon::FileFailure> readFailure;
     // Writing the default text failed; the file keeps its old content, if any.
-    std::optional<modcommon::WriteFailure> writeFailure;
+    std::optional<modcommon::FileFailure> writeFailure;
 };
 
 // Opens program folder + "kestrune.ini" as at start-up: writes the default text when no file

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "modcommon/ModTags.h"
+
 namespace kestrune {
 
 // One action of a mod.
 struct TStep {
     std::string FileToEdit;  // relative to the forum folder, "/"-separated on this host
     std::string SearchText;
-    int32_t Kind = 0;  // index of the action's opening tag: 14 replace, 16 add before, 18 add after
+    modcommon::ActionKind Kind = modcommon::ActionKind::Replace;
     std::string ActionText;
 };
 

@@ -50,8 +50,9 @@ struct StepStatus {
 
 struct ModStatus {
     ModState state = ModState::Unknown;
-    std::vector<StepStatus> steps;           // one per step, in order
-    std::optional<LoadFailure> loadFailure;  // a file could not be read: nothing was judged
+    std::vector<StepStatus> steps;  // one per step, in order
+    std::optional<modcommon::FileFailure>
+        loadFailure;  // a file could not be read: nothing was judged
 };
 
 // Judges `mod` on copies of `files`; changes nothing there or on disk. A read-only file is

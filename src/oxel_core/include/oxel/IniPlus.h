@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "modcommon/FileSystem.h"
-#include "oxel/FileError.h"
+#include "modcommon/ReadFile.h"
 #include "oxel/Font.h"
 
 namespace oxel {
@@ -33,12 +33,12 @@ class TIniPlus {
     explicit TIniPlus(std::string path);
 
     // Why an existing file could not be read. Such a file is never overwritten.
-    const std::optional<FileError>& LoadError() const { return m_loadError; }
+    const std::optional<modcommon::FileFailure>& LoadError() const { return m_loadError; }
     // Replaces the contents with `text` (any line breaks).
     void LoadText(std::string_view text);
     // The contents as they would be written.
     std::string Text() const;
-    std::optional<FileError> UpdateFile(
+    std::optional<modcommon::FileFailure> UpdateFile(
         modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) const;
 
     bool SectionExists(std::string_view section) const;
@@ -81,7 +81,7 @@ class TIniPlus {
     size_t FindKey(std::string_view section, std::string_view key) const;
 
     std::string m_path;
-    std::optional<FileError> m_loadError;
+    std::optional<modcommon::FileFailure> m_loadError;
     std::vector<Line> m_lines;
 };
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "modcommon/MessageBox.h"
+#include "modcommon/ReadFile.h"
 #include "oxel/Document.h"
-#include "oxel/FileError.h"
 #include "oxel/RecentFiles.h"
 
 namespace oxel {
@@ -38,7 +38,7 @@ enum class OpenStatus {
 
 struct OpenResult {
     OpenStatus status = OpenStatus::Loaded;
-    FileError error;
+    modcommon::FileFailure error;
 };
 
 // OpenFile: reads the file named by the document's CurrentFile (the caller has emptied the

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "modcommon/FileSystem.h"
+#include "modcommon/ReadFile.h"
 #include "oxel/Document.h"
-#include "oxel/FileError.h"
 
 namespace oxel {
 
@@ -19,12 +19,13 @@ std::string AssembleMod(const Document& doc);
 // Save: writes the document to its CurrentFile through the crash-safe write and clears
 // Modified. On failure the file keeps its old content and the document stays modified. A
 // document without a file name is refused (the window runs Save As instead).
-std::optional<FileError> Save(Document& doc,
-                              modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
+std::optional<modcommon::FileFailure> Save(
+    Document& doc, modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 
 // Save As: the same to `path`, whether or not the document has unsaved changes. Only when the
 // file is written do CurrentFile and the caption ("<path> - Oxel") change.
-std::optional<FileError> SaveAs(Document& doc, const std::string& path,
-                                modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
+std::optional<modcommon::FileFailure> SaveAs(
+    Document& doc, const std::string& path,
+    modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 
 }  // namespace oxel

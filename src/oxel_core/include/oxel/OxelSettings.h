@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "modcommon/FileSystem.h"
-#include "oxel/FileError.h"
+#include "modcommon/ReadFile.h"
 #include "oxel/Font.h"
 #include "oxel/RecentFiles.h"
 
@@ -71,8 +71,9 @@ std::string ProgramFolderOf(const std::string& programPath);
 void LoadSettings(const std::string& iniPath, OxelSettings& settings, const Font& newFont);
 
 // SaveSettings: writes section General and rewrites section MRU; other sections stay.
-std::optional<FileError> SaveSettings(const std::string& iniPath, const OxelSettings& settings,
-                                      modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
+std::optional<modcommon::FileFailure> SaveSettings(
+    const std::string& iniPath, const OxelSettings& settings,
+    modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 
 // The first line of "path.cfg" in the program folder, if the file has one.
 std::optional<std::string> LoadFrom_path_cfg(const std::string& programFolder);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "modcommon/ModTags.h"
+
 namespace oxel {
 
 inline constexpr int32_t kKindEditFile = 0;
@@ -60,6 +62,10 @@ bool IsValidKind(int32_t kind);
 bool IsActionKind(int32_t kind);
 // `kind` must be valid.
 const KindInfo& KindTable(int32_t kind);
+// What a step of action node `kind` does; `kind` must be an action's.
+inline modcommon::ActionKind StepKindOf(int32_t kind) {
+    return static_cast<modcommon::ActionKind>(KindTable(kind).openTag);
+}
 
 // The three captions a file node can carry: from the reader ("<edit file> name"), from the add
 // command ("<edit file>"), and after the file-to-edit field was edited ("<edit file>name").

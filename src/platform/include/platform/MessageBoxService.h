@@ -27,8 +27,4 @@ class MessageBoxService {
 // once it is destroyed the boxes are shown without one. The service must outlive the function.
 modcommon::MessageBoxFn BindMessageBoxes(MessageBoxService& service, QWidget* parent);
 
-// The text a box shows for the request's bytes: decoded as UTF-8 when valid, else Latin-1,
-// with every CR LF turned into one line break.
-QString BoxDisplayText(const std::string& bytes);
-
 }  // namespace platform

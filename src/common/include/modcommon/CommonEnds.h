@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace kestrune::cli {
+namespace modcommon {
 
 struct CommonEnds {
     size_t head = 0;  // elements equal from the start
@@ -24,4 +24,4 @@ CommonEnds FindCommonEnds(const Sequence& a, const Sequence& b) {
     return ends;
 }
 
-}  // namespace kestrune::cli
+}  // namespace modcommon

@@ -1,0 +1,21 @@
+// The one way a file operation of ours fails, reading or writing.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace modcommon {
+
+struct FileFailure {
+    FileFailure() = default;
+    FileFailure(std::string file, std::string why, std::string left = {})
+        : path(std::move(file)), reason(std::move(why)), state(std::move(left)) {}
+
+    std::string path;    // the file the failure concerns, as the caller named it
+    std::string reason;  // the system's reason, e.g. "No space left on device"
+    // Empty when every file kept or got back its old content. Otherwise some file could not be
+    // put back: which files hold what, and where the originals are kept.
+    std::string state;
+};
+
+}  // namespace modcommon
