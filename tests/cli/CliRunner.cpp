@@ -2,6 +2,7 @@
 #include "CliRunner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,8 @@ CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settin
     const std::string outPath = capture.file("out");
     const std::string errPath = capture.file("err");
 
-    std::vector<std::string> argvStrings = {KESTRUNE_CLI_PATH};
+    std::vector<std::string> argvStrings = {settings.program.empty() ? KESTRUNE_CLI_PATH
+                                                                     : settings.program};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argvStrings) {
@@ -43,6 +45,12 @@ CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settin
             rlimit limit{static_cast<rlim_t>(*settings.fileSizeLimit),
                          static_cast<rlim_t>(*settings.fileSizeLimit)};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(126);
+            }
+        }
+        if (settings.unprivileged && ::geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
                 ::_exit(126);
             }
         }
