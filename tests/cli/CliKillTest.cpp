@@ -43,10 +43,10 @@ std::string BigMod() {
     for (int file = 0; file < kFiles; ++file) {
         lines.insert(lines.end(), {"<edit file>", SourceName(file), "</edit file>"});
         for (int step = 0; step < kStepsPerFile; ++step) {
-            lines.insert(
-                lines.end(),
-                {"<search for>", "sub step_" + std::to_string(step) + " { }", "</search for>",
-                 "<add after>", "# added by Big, step " + std::to_string(step), "</add after>"});
+            lines.insert(lines.end(), {"<search for>", "sub step_" + std::to_string(step) + " { }",
+                                       "</search for>", "<add after>",
+                                       "# added by Big, step " + std::to_string(step),
+                                       "</add after>"});
         }
     }
     return testsupport::CrLf(lines);
