@@ -12,6 +12,9 @@ jobs=$(nproc)
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Paths inside the clone count as relative, and the build folder is not hashed, so a clone
+    # in another folder hits what an earlier one compiled.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1

@@ -183,7 +183,7 @@ TEST_F(CliTest, AMissingSettingsFileIsCreatedFromTheDefaultText) {
 TEST_F(CliTest, WithoutHomeTheProgramFolderIsTheExecutablesOwn) {
     // A copy, not a link: the program folder is where the executable itself lies.
     const std::string program = Home() + "kestrune-cli";
-    std::filesystem::copy_file(KESTRUNE_CLI_PATH, program);
+    std::filesystem::copy_file(CliPath(), program);
     RunSettings settings;
     settings.program = program;
 

@@ -15,12 +15,16 @@
 
 namespace clitest {
 
+std::string CliPath() {
+    return KESTRUNE_CLI_PATH;
+}
+
 CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings) {
     testsupport::TempDir capture;
     const std::string outPath = capture.file("out");
     const std::string errPath = capture.file("err");
 
-    std::vector<std::string> argvStrings = {settings.program.empty() ? KESTRUNE_CLI_PATH
+    std::vector<std::string> argvStrings = {settings.program.empty() ? CliPath()
                                                                      : settings.program};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -68,7 +72,7 @@ CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settin
 }
 
 int StartCli(const std::vector<std::string>& args) {
-    std::vector<std::string> argvStrings = {KESTRUNE_CLI_PATH};
+    std::vector<std::string> argvStrings = {CliPath()};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argvStrings) {

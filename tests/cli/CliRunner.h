@@ -21,6 +21,9 @@ struct RunSettings {
     bool unprivileged = false;
 };
 
+// The built kestrune-cli.
+std::string CliPath();
+
 CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings = {});
 
 // Starts kestrune-cli without waiting for it, its output thrown away; the child's pid.

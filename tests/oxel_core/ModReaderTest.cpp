@@ -302,7 +302,7 @@ TEST_F(OpenFileTest, TheModKeepsTheEncodingItsBytesAreIn) {
 }
 
 TEST_F(OpenFileTest, SampleModFromDataFolder) {
-    m_doc.SetCurrentFile(std::string(TEST_DATA_DIR) + "/oxel/two-files.mod");
+    m_doc.SetCurrentFile(testsupport::TestData("oxel/two-files.mod"));
     m_result = oxel::OpenFile(m_doc, m_recent, m_box.fn());
     ASSERT_EQ(m_result.status, OpenStatus::Loaded);
     EXPECT_EQ(Dump(m_doc),

@@ -178,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Parser, ParseTable, ::testing::ValuesIn(ParseCases()),
 TEST(ModParser, ReadsTheLayoutTheEditorWritesFromAFile) {
     TMod mod;
     ScriptedBoxFn box(BoxAnswer::Closed);
-    auto report = ParseModFile(mod, TEST_DATA_DIR "/engine/two-files.mod", kScript, box.fn());
+    auto report =
+        ParseModFile(mod, testsupport::TestData("engine/two-files.mod"), kScript, box.fn());
     EXPECT_FALSE(report.faulted());
     EXPECT_TRUE(box.requests.empty());
     EXPECT_EQ(mod.FileName, "two-files.mod");
@@ -257,7 +258,7 @@ TEST(ModParser, MissingModFileIsCode8AndOkLeavesTheModEmpty) {
 TEST(ModParser, AFolderAtTheModPathIsNoModFile) {
     TMod mod;
     ScriptedBoxFn box(BoxAnswer::Closed);
-    ParseModFile(mod, TEST_DATA_DIR "/engine", kScript, box.fn());
+    ParseModFile(mod, testsupport::TestData("engine"), kScript, box.fn());
     EXPECT_EQ(box.codes(), std::vector<int>{8});
 }
 
