@@ -10,6 +10,7 @@
 #include "EngineTestSupport.h"
 #include "ReferenceParser.h"
 #include "ScriptedBoxFn.h"
+#include "TestSupport.h"
 #include "kestrune/ModParser.h"
 
 using enginetest::Lines;
