@@ -7,27 +7,38 @@ cd "$(dirname "$0")"
 ./tools/ensure-packages.sh
 
 jobs=$(nproc)
+# ccache keeps its cache outside the clone, so a fresh clone (and CI on the same machine)
+# compiles only what changed since any earlier run.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Paths inside the clone count as relative, and the build folder is not hashed, so a clone
+    # in another folder hits what an earlier one compiled.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
 echo "== build and test =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_BUILD_BENCH=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_BUILD_BENCH=ON "${launcher[@]}" \
+    >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --timeout 300
 
 echo "== sanitizers (address, undefined) =="
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
+# The same tests again; the benchmarks and screenshot tools were built above and run no test.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_TOOLS=OFF \
+    "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
 # Leaks of third-party libraries that cache for the life of the process are suppressed there.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
     ctest --test-dir build-asan -j"$jobs" --timeout 600
 
-if [ -f fuzz/CMakeLists.txt ]; then
-    echo "== fuzzing (bounded) =="
-    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DKESTRUNE_BUILD_FUZZ=ON -DKESTRUNE_BUILD_GUI=OFF -DKESTRUNE_BUILD_TESTS=OFF >/dev/null
-    cmake --build build-fuzz -j"$jobs"
-    ./fuzz/run-all.sh build-fuzz "${FUZZ_SECONDS:-5}"
-fi
+echo "== fuzzing (bounded) =="
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKESTRUNE_BUILD_FUZZ=ON -DKESTRUNE_BUILD_GUI=OFF -DKESTRUNE_BUILD_TESTS=OFF "${launcher[@]}" \
+    >/dev/null
+cmake --build build-fuzz -j"$jobs"
+./fuzz/run-all.sh build-fuzz "${FUZZ_SECONDS:-5}"
 echo "All tests passed."

@@ -10,7 +10,6 @@ function(project_test)
     add_executable(${PT_NAME} ${PT_SOURCES})
     target_link_libraries(${PT_NAME} PRIVATE ${PT_LIBS} test_support GTest::gmock GTest::gtest_main)
     project_warnings(${PT_NAME})
-    target_compile_definitions(${PT_NAME} PRIVATE TEST_DATA_DIR="${PROJECT_TEST_DATA_DIR}")
     if(PT_GUI)
         gtest_discover_tests(${PT_NAME} DISCOVERY_TIMEOUT 60
                              PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS gui)

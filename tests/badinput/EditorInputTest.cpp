@@ -131,8 +131,8 @@ TEST(BadRecentFiles, EntriesThatAreNoReadableFileFailToOpenAndStayListed) {
         SCOPED_TRACE(c.path);
         oxel::Document doc;
         doc.SetCurrentFile(c.path);
-        hardening::BoxRecorder boxes;
-        oxel::OpenResult result = oxel::OpenFile(doc, settings.recentFiles, boxes.Fn());
+        testsupport::ScriptedBoxFn boxes;
+        oxel::OpenResult result = oxel::OpenFile(doc, settings.recentFiles, boxes.fn());
         EXPECT_EQ(result.status, oxel::OpenStatus::Unreadable);
         EXPECT_EQ(result.error.path, c.path);
         EXPECT_EQ(result.error.reason, c.reason);

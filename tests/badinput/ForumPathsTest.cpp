@@ -114,11 +114,11 @@ TEST_F(OutsideTheForum, StepsOnFilesOutsideFailWithCodeTwoAndNothingIsWritten) {
 }
 
 TEST_F(OutsideTheForum, TheManualDisplayDoesNotOpenThemInTheEditor) {
-    hardening::BoxRecorder boxes;
+    testsupport::ScriptedBoxFn boxes;
     std::vector<std::string> launched;
     kestrune::TStep step{m_relative, "my $password = 'secret';", modcommon::ActionKind::Replace,
                          "x"};
-    kestrune::OpenFileToEditClick(m_installation.ForumFolder(), step, "vi", boxes.Fn(),
+    kestrune::OpenFileToEditClick(m_installation.ForumFolder(), step, "vi", boxes.fn(),
                                   [&](const std::string&, const std::string& file) {
                                       launched.push_back(file);
                                       return kestrune::LaunchResult{};
@@ -128,7 +128,7 @@ TEST_F(OutsideTheForum, TheManualDisplayDoesNotOpenThemInTheEditor) {
               kestrune::ErrorBoxText(2, {m_installation.ForumFolder() + m_relative}));
 }
 
-TEST(OddFileToEdit, FoldersEmptyAndOverlongNamesFailTheRunAndNothingIsWritten) {
+TEST(OddFileToEdit, FoldersAndOverlongNamesFailTheRunAndNothingIsWritten) {
     struct Case {
         const char* name;
         std::string editFile;

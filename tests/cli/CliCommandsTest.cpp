@@ -180,6 +180,19 @@ TEST_F(CliTest, AMissingSettingsFileIsCreatedFromTheDefaultText) {
               std::string(kestrune::DefaultSettingsText) + "\r\n");
 }
 
+TEST_F(CliTest, WithoutHomeTheProgramFolderIsTheExecutablesOwn) {
+    // A copy, not a link: the program folder is where the executable itself lies.
+    const std::string program = Home() + "kestrune-cli";
+    std::filesystem::copy_file(CliPath(), program);
+    RunSettings settings;
+    settings.program = program;
+
+    CliResult mark = RunCli({"--script", Script(), "mark", "polls.mod"}, settings);
+
+    EXPECT_EQ(mark.exitCode, 0) << mark.err;
+    EXPECT_EQ(InstallLog(), "YaBB 2.1\\polls.mod\r\n");
+}
+
 TEST_F(CliTest, TheScriptComesFromScriptpathAndTheSettingsAreNeverRewritten) {
     std::string ini = "; my settings\r\n" + std::string(kestrune::DefaultSettingsText);
     ini.replace(ini.find("Scriptpath="), 11, "Scriptpath = " + Script());

@@ -7,7 +7,7 @@ namespace clitest {
 namespace fs = std::filesystem;
 
 CliTest::CliTest() {
-    const fs::path data = fs::path(TEST_DATA_DIR) / "cli";
+    const fs::path data = testsupport::TestData("cli");
     fs::copy(data / "program", m_dir.path() / "program", fs::copy_options::recursive);
     fs::copy(data / "forum", m_dir.path() / "forum", fs::copy_options::recursive);
 }
@@ -37,7 +37,7 @@ std::string CliTest::InstallLog() const {
 }
 
 std::string CliTest::Data(const std::string& relative) {
-    return testsupport::ReadFile(fs::path(TEST_DATA_DIR) / "cli" / relative);
+    return testsupport::ReadFile(testsupport::TestData("cli/" + relative));
 }
 
 std::string CliTest::Golden(const std::string& name) const {

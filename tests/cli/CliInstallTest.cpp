@@ -167,6 +167,35 @@ TEST_F(CliTest, AFailedWriteChangesNothingAndExits3) {
     EXPECT_THAT(result.err, HasSubstr("Could not write the forum file\n" + Forum()));
 }
 
+// install.log exists but can't be read: the run still writes the forum files and must say that
+// nothing recorded it, with the command that does.
+TEST_F(CliTest, AnInstallThatInstallLogCannotRecordExits4) {
+    const std::string log = Home() + "install.log";
+    testsupport::WriteFile(log, "YaBB 2.0\\legacy.mod\r\n");
+    // Everything open to the unprivileged child but the log, which only its owner may write.
+    for (const auto& entry : fs::recursive_directory_iterator(Temp())) {
+        fs::permissions(entry.path(), entry.is_directory()
+                                          ? fs::perms::all
+                                          : fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::group_write |
+                                                fs::perms::others_read | fs::perms::others_write);
+    }
+    fs::permissions(Temp(), fs::perms::all);
+    fs::permissions(log, fs::perms::owner_write);
+    RunSettings settings;
+    settings.unprivileged = true;
+
+    CliResult result = Cli({"install", "polls.mod"}, settings);
+
+    EXPECT_EQ(result.exitCode, 4) << result.err;
+    ExpectForumEquals("expected/installed");
+    EXPECT_THAT(result.err, HasSubstr("the forum files were changed, but install.log could not "
+                                      "record it. Record it by hand with: kestrune-cli mark "
+                                      "\"polls.mod\"\n"));
+    fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(InstallLog(), "YaBB 2.0\\legacy.mod\r\n");
+}
+
 TEST_F(CliTest, AModWithAParseFaultIsNeverApplied) {
     CliResult result = Cli({"install", "broken.mod"});
 

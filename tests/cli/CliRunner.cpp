@@ -2,6 +2,7 @@
 #include "CliRunner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,12 +15,17 @@
 
 namespace clitest {
 
+std::string CliPath() {
+    return KESTRUNE_CLI_PATH;
+}
+
 namespace {
 
 // Starts kestrune-cli with its standard output and error going to the files named.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath,
             const std::string& errPath, const RunSettings& settings) {
-    std::vector<std::string> argvStrings = {KESTRUNE_CLI_PATH};
+    std::vector<std::string> argvStrings = {settings.program.empty() ? CliPath()
+                                                                     : settings.program};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argvStrings) {
@@ -43,6 +49,12 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath,
             rlimit limit{static_cast<rlim_t>(*settings.fileSizeLimit),
                          static_cast<rlim_t>(*settings.fileSizeLimit)};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(126);
+            }
+        }
+        if (settings.unprivileged && ::geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
                 ::_exit(126);
             }
         }

@@ -16,7 +16,13 @@ struct CliResult {
 struct RunSettings {
     std::string workingFolder;          // empty: the test's own
     std::optional<long> fileSizeLimit;  // bytes: RLIMIT_FSIZE of the child
+    std::string program;                // empty: the built kestrune-cli
+    // Run as nobody when the tests run as root, so that a file's permissions hold for it.
+    bool unprivileged = false;
 };
+
+// The built kestrune-cli.
+std::string CliPath();
 
 CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings = {});
 

@@ -45,23 +45,6 @@ int ArmedFileSystem::Unlink(const std::string& path) {
     return Target().Unlink(path);
 }
 
-modcommon::MessageBoxFn BoxRecorder::Fn() {
-    return [this](const modcommon::BoxRequest& request) {
-        shown.push_back(request);
-        return request.buttons == modcommon::BoxButtons::Ok ? modcommon::BoxAnswer::Ok
-                                                            : modcommon::BoxAnswer::No;
-    };
-}
-
-std::string BoxRecorder::TakeTexts() {
-    std::string out;
-    for (const modcommon::BoxRequest& request : shown) {
-        out += (out.empty() ? "" : "\r\n\r\n") + request.text;
-    }
-    shown.clear();
-    return out;
-}
-
 Installation::Installation() {
     testsupport::WriteFile(m_forum.file("YaBB.pl"),
                            "#!/usr/bin/perl\r\n$YaBBversion = 'YaBB 2.1';\r\n");
@@ -108,7 +91,7 @@ void Installation::AddMod(const std::string& name, const std::string& text) cons
 
 kestrune::InstallerSession& Installation::Start() {
     m_session = std::make_unique<kestrune::InstallerSession>(
-        m_program.folder(), kestrune::SessionServices{m_boxes.Fn(), {}, {}, &m_fs});
+        m_program.folder(), kestrune::SessionServices{m_boxes.fn(), {}, {}, &m_fs});
     m_session->Startup();
     return *m_session;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedBoxFn.h"
 #include "TestSupport.h"
 #include "kestrune/InstallerSession.h"
 #include "modcommon/FileSystem.h"
@@ -47,14 +48,6 @@ class ArmedFileSystem final : public modcommon::FileSystem {
     modcommon::FileSystem* m_armed = nullptr;
 };
 
-// Records every box; questions are answered No, other boxes OK.
-struct BoxRecorder {
-    std::vector<modcommon::BoxRequest> shown;
-    modcommon::MessageBoxFn Fn();
-    // The texts shown since the last call, joined by blank lines; empty when none.
-    std::string TakeTexts();
-};
-
 // What one tick of the mod list led to.
 struct TickResult {
     kestrune::TickDecision decision = kestrune::TickDecision::PutBack;
@@ -77,7 +70,7 @@ class Installation {
     kestrune::InstallerSession& Start();
     kestrune::InstallerSession& Session() { return *m_session; }
     ArmedFileSystem& Fs() { return m_fs; }
-    BoxRecorder& Boxes() { return m_boxes; }
+    testsupport::ScriptedBoxFn& Boxes() { return m_boxes; }
 
     // Ticks (true) or unticks the mod `name` with the mouse, as a run, and lets the install
     // window run fast to its end and close. `beforeWrite` runs after the steps were applied and
@@ -91,7 +84,7 @@ class Installation {
     testsupport::TempDir m_program;
     testsupport::TempDir m_forum;
     ArmedFileSystem m_fs;
-    BoxRecorder m_boxes;
+    testsupport::ScriptedBoxFn m_boxes;
     std::unique_ptr<kestrune::InstallerSession> m_session;
 };
 

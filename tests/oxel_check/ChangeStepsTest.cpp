@@ -135,7 +135,7 @@ TEST(ChangeSteps, ABlockAddedAtOnceIsOneActionWhereverTheDiffSplitsIt) {
     // Four edits of routines whose lines repeat; the first adds "\t}" and an empty line after
     // the empty line that ends a routine. The diff pairs the added empty line with the old one
     // and leaves "\t}" a region of its own, though both are one edit.
-    const std::string folder = std::string(TEST_DATA_DIR) + "/oxel_check/split-block/";
+    const std::string folder = testsupport::TestData("oxel_check/split-block/");
     const std::string original = testsupport::ReadFile(folder + "original.pl");
     const std::string edited = testsupport::ReadFile(folder + "edited.pl");
     const oxelcheck::FileSteps made = StepsForChange(original, edited);

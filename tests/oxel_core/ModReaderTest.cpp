@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DocDump.h"
+#include "ScriptedBoxFn.h"
 #include "TestSupport.h"
 #include "modcommon/ModTags.h"
 #include "oxel/ModReader.h"
@@ -28,17 +29,6 @@ std::string CrLf(std::string text) {
     return out;
 }
 
-// Records every box and answers Ok.
-struct BoxRecorder {
-    std::vector<modcommon::BoxRequest> boxes;
-    modcommon::MessageBoxFn Fn() {
-        return [this](const modcommon::BoxRequest& r) {
-            boxes.push_back(r);
-            return modcommon::BoxAnswer::Ok;
-        };
-    }
-};
-
 struct ReadCase {
     const char* name;
     std::string text;
@@ -52,17 +42,17 @@ class ReadModTextTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadModTextTest, ReadsDocument) {
     const ReadCase& c = GetParam();
     Document doc;
-    BoxRecorder box;
-    EXPECT_EQ(oxel::ReadModText(doc, c.text, box.Fn()), c.status);
+    testsupport::ScriptedBoxFn box(modcommon::BoxAnswer::Ok);
+    EXPECT_EQ(oxel::ReadModText(doc, c.text, box.fn()), c.status);
     EXPECT_EQ(Dump(doc), c.expected);
     if (c.message.empty()) {
-        EXPECT_TRUE(box.boxes.empty());
+        EXPECT_TRUE(box.requests.empty());
     } else {
-        ASSERT_EQ(box.boxes.size(), 1u);
-        EXPECT_EQ(box.boxes[0].text, c.message);
-        EXPECT_EQ(box.boxes[0].caption, "Oxel");
-        EXPECT_EQ(box.boxes[0].kind, modcommon::BoxKind::Plain);
-        EXPECT_EQ(box.boxes[0].buttons, modcommon::BoxButtons::Ok);
+        ASSERT_EQ(box.requests.size(), 1u);
+        EXPECT_EQ(box.requests[0].text, c.message);
+        EXPECT_EQ(box.requests[0].caption, "Oxel");
+        EXPECT_EQ(box.requests[0].kind, modcommon::BoxKind::Plain);
+        EXPECT_EQ(box.requests[0].buttons, modcommon::BoxButtons::Ok);
     }
     EXPECT_FALSE(doc.Loading());
 }
@@ -237,13 +227,13 @@ class OpenFileTest : public ::testing::Test {
         testsupport::WriteFile(m_dir.file("my.mod"), text);
         m_doc.ClearAllValue();
         m_doc.SetCurrentFile(m_dir.file("my.mod"));
-        m_result = oxel::OpenFile(m_doc, m_recent, m_box.Fn());
+        m_result = oxel::OpenFile(m_doc, m_recent, m_box.fn());
     }
 
     testsupport::TempDir m_dir;
     Document m_doc;
     oxel::RecentFiles m_recent;
-    BoxRecorder m_box;
+    testsupport::ScriptedBoxFn m_box{modcommon::BoxAnswer::Ok};
     oxel::OpenResult m_result;
 };
 
@@ -266,13 +256,13 @@ TEST_F(OpenFileTest, MissingClosingTagLeavesModifiedPartialDocument) {
     EXPECT_FALSE(m_doc.Loading());
     EXPECT_TRUE(m_recent.Items().empty());
     EXPECT_EQ(Dump(m_doc), "file[<edit file> f] f\n");
-    ASSERT_EQ(m_box.boxes.size(), 1u);
-    EXPECT_EQ(m_box.boxes[0].text, "</search for>not found!");
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].text, "</search for>not found!");
 }
 
 TEST_F(OpenFileTest, UnreadableFileReportsPathAndReason) {
     m_doc.SetCurrentFile(m_dir.file("missing.mod"));
-    m_result = oxel::OpenFile(m_doc, m_recent, m_box.Fn());
+    m_result = oxel::OpenFile(m_doc, m_recent, m_box.fn());
     EXPECT_EQ(m_result.status, OpenStatus::Unreadable);
     EXPECT_EQ(m_result.error.path, m_dir.file("missing.mod"));
     EXPECT_EQ(m_result.error.reason, "No such file or directory");
@@ -284,7 +274,7 @@ TEST_F(OpenFileTest, UnreadableFileReportsPathAndReason) {
 
 TEST_F(OpenFileTest, FolderIsUnreadable) {
     m_doc.SetCurrentFile(m_dir.folder());
-    m_result = oxel::OpenFile(m_doc, m_recent, m_box.Fn());
+    m_result = oxel::OpenFile(m_doc, m_recent, m_box.fn());
     EXPECT_EQ(m_result.status, OpenStatus::Unreadable);
     EXPECT_EQ(m_result.error.reason, "Is a directory");
 }
@@ -312,8 +302,8 @@ TEST_F(OpenFileTest, TheModKeepsTheEncodingItsBytesAreIn) {
 }
 
 TEST_F(OpenFileTest, SampleModFromDataFolder) {
-    m_doc.SetCurrentFile(std::string(TEST_DATA_DIR) + "/oxel/two-files.mod");
-    m_result = oxel::OpenFile(m_doc, m_recent, m_box.Fn());
+    m_doc.SetCurrentFile(testsupport::TestData("oxel/two-files.mod"));
+    m_result = oxel::OpenFile(m_doc, m_recent, m_box.fn());
     ASSERT_EQ(m_result.status, OpenStatus::Loaded);
     EXPECT_EQ(Dump(m_doc),
               "id=Quick Reply Box\nversion=1.2\ninfo=Adds a reply box under each "

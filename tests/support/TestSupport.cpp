@@ -9,6 +9,10 @@
 
 namespace testsupport {
 
+std::string TestData(const std::string& relative) {
+    return std::string(TEST_DATA_DIR) + "/" + relative;
+}
+
 TempDir::TempDir() {
     std::random_device rd;
     for (int i = 0; i < 100; ++i) {

@@ -29,6 +29,9 @@ class TempDir {
     std::filesystem::path m_path;
 };
 
+// A file or folder of tests/data, e.g. TestData("engine/two-files.mod").
+std::string TestData(const std::string& relative);
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 void MakeReadOnly(const std::filesystem::path& path);

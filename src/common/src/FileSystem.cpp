@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 namespace modcommon {
@@ -50,6 +51,15 @@ int FileSystem::Fchown(int fd, uid_t owner, gid_t group) {
 }
 int FileSystem::Lstat(const std::string& path, struct stat* st) {
     return ::lstat(path.c_str(), st);
+}
+int FileSystem::ReadLink(const std::string& path, std::string& target) {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (n < 0) {
+        return -1;
+    }
+    target.assign(buffer, static_cast<size_t>(n));
+    return 0;
 }
 int FileSystem::Stat(const std::string& path, struct stat* st) {
     return ::stat(path.c_str(), st);

@@ -35,15 +35,15 @@ std::string FolderOf(const std::string& path) {
 
 // The file the path finally names, so that writing a symlink replaces its target and the
 // link itself stays in place.
-std::string ResolveTarget(const std::string& path) {
-    std::error_code ec;
+std::string ResolveTarget(const std::string& path, FileSystem& fs) {
     std::filesystem::path p(path);
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
-        std::filesystem::path next = std::filesystem::read_symlink(p, ec);
-        if (ec) {
-            break;
-        }
-        p = next.is_absolute() ? next : p.parent_path() / next;
+    struct stat st {};
+    std::string next;
+    for (int hops = 0; hops < 40 && fs.Lstat(p.string(), &st) == 0 && S_ISLNK(st.st_mode) &&
+                       fs.ReadLink(p.string(), next) == 0;
+         ++hops) {
+        const std::filesystem::path step(next);
+        p = step.is_absolute() ? step : p.parent_path() / step;
     }
     return p.lexically_normal().string();
 }
@@ -113,7 +113,7 @@ class Commit {
                 return FileFailure{path, *refusal, {}};
             }
         }
-        s.target = ResolveTarget(path);
+        s.target = ResolveTarget(path, m_fs);
         if (m_fs.Stat(s.target, &s.old) == 0) {
             if (S_ISDIR(s.old.st_mode)) {
                 return FileFailure{path, Reason(EISDIR), {}};

@@ -2,21 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <random>
 #include <tuple>
 
 #include "EngineTestSupport.h"
 #include "ReferenceParser.h"
+#include "ScriptedBoxFn.h"
+#include "TestSupport.h"
 #include "kestrune/ModParser.h"
 
 using enginetest::Lines;
-using enginetest::ScriptedBox;
 using kestrune::ParseModFile;
 using kestrune::ParseModText;
 using kestrune::TMod;
 using kestrune::TStep;
 using modcommon::BoxAnswer;
+using testsupport::ScriptedBoxFn;
 
 namespace {
 
@@ -160,7 +163,7 @@ class ParseTable : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(ParseTable, GivesTheModAndTheFaults) {
     const ParseCase& c = GetParam();
     TMod mod;
-    ScriptedBox box;
+    ScriptedBoxFn box(BoxAnswer::Closed);
     auto report = ParseModText(mod, c.text, "/x/Mods/YaBB 2/test.mod", kScript, box.fn());
     EXPECT_EQ(StepsOf(mod), c.steps);
     EXPECT_EQ(box.codes(), c.boxes);
@@ -176,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Parser, ParseTable, ::testing::ValuesIn(ParseCases()),
 
 TEST(ModParser, ReadsTheLayoutTheEditorWritesFromAFile) {
     TMod mod;
-    ScriptedBox box;
-    auto report = ParseModFile(mod, TEST_DATA_DIR "/engine/two-files.mod", kScript, box.fn());
+    ScriptedBoxFn box(BoxAnswer::Closed);
+    auto report =
+        ParseModFile(mod, testsupport::TestData("engine/two-files.mod"), kScript, box.fn());
     EXPECT_FALSE(report.faulted());
     EXPECT_TRUE(box.requests.empty());
     EXPECT_EQ(mod.FileName, "two-files.mod");
@@ -197,7 +201,7 @@ TEST(ModParser, ReadsTheLayoutTheEditorWritesFromAFile) {
 
 TEST(ModParser, FaultBoxesAreErrorBoxesWithTheCodeAndMessage) {
     TMod mod;
-    ScriptedBox box;
+    ScriptedBoxFn box(BoxAnswer::Closed);
     ParseModText(mod, Lines({"<replace>", "x"}), "a.mod", kScript, box.fn());
     ASSERT_EQ(box.requests.size(), 1u);
     EXPECT_EQ(box.requests[0].kind, modcommon::BoxKind::Error);
@@ -228,7 +232,7 @@ TEST(ModParser, OkStopsAtTheFaultAndKeepsWhatWasRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TMod mod;
-        ScriptedBox box(BoxAnswer::Ok);
+        ScriptedBoxFn box(BoxAnswer::Ok);
         auto report = ParseModText(mod, c.text, "a.mod", kScript, box.fn());
         EXPECT_EQ(mod.Steps.size(), c.stepsKept);
         EXPECT_EQ(box.codes(), std::vector<int>{c.code});
@@ -240,7 +244,7 @@ TEST(ModParser, OkStopsAtTheFaultAndKeepsWhatWasRead) {
 TEST(ModParser, MissingModFileIsCode8AndOkLeavesTheModEmpty) {
     for (BoxAnswer answer : {BoxAnswer::Ok, BoxAnswer::Closed}) {
         TMod mod;
-        ScriptedBox box(answer);
+        ScriptedBoxFn box(answer);
         std::string path = "/nonexistent/Mods/YaBB 2/gone.mod";
         auto report = ParseModFile(mod, path, kScript, box.fn());
         ASSERT_EQ(box.requests.size(), 1u);
@@ -255,8 +259,8 @@ TEST(ModParser, MissingModFileIsCode8AndOkLeavesTheModEmpty) {
 
 TEST(ModParser, AFolderAtTheModPathIsNoModFile) {
     TMod mod;
-    ScriptedBox box;
-    ParseModFile(mod, TEST_DATA_DIR "/engine", kScript, box.fn());
+    ScriptedBoxFn box(BoxAnswer::Closed);
+    ParseModFile(mod, testsupport::TestData("engine"), kScript, box.fn());
     EXPECT_EQ(box.codes(), std::vector<int>{8});
 }
 
@@ -354,12 +358,13 @@ TEST(ModParser, MatchesThePlainReadingOnRandomMods) {
         if (rng() % 20 == 0) {
             text.insert(rng() % (text.size() + 1), 1, '\0');
         }
-        std::vector<BoxAnswer> answers;
+        std::deque<BoxAnswer> answers;
         for (int i = 0; i < 30; ++i) {
             answers.push_back(rng() % 8 == 0 ? BoxAnswer::Ok : BoxAnswer::Closed);
         }
         TMod expected, actual;
-        ScriptedBox expectedBox(BoxAnswer::Closed, answers), actualBox(BoxAnswer::Closed, answers);
+        ScriptedBoxFn expectedBox(BoxAnswer::Closed, answers),
+            actualBox(BoxAnswer::Closed, answers);
         auto want = enginetest::ReferenceParse(expected, text, "m.mod", kScript, expectedBox.fn());
         auto got = ParseModText(actual, text, "m.mod", kScript, actualBox.fn());
         SCOPED_TRACE(::testing::PrintToString(text));
@@ -388,7 +393,7 @@ std::string Repeat(std::string_view line, size_t times) {
 struct HostileCase {
     const char* name;
     std::function<std::string()> make;
-    std::function<void(const TMod&, const kestrune::ParseReport&, const ScriptedBox&)> check;
+    std::function<void(const TMod&, const kestrune::ParseReport&, const ScriptedBoxFn&)> check;
 };
 
 TEST(ModParser, HostileInputParsesInLinearTime) {
@@ -396,7 +401,7 @@ TEST(ModParser, HostileInputParsesInLinearTime) {
     std::vector<HostileCase> cases = {
         {"opening search lines without a closing tag: the text grows quadratically",
          [] { return Repeat("<search for>\n", kLines); },
-         [](const TMod&, const kestrune::ParseReport& report, const ScriptedBox& box) {
+         [](const TMod&, const kestrune::ParseReport& report, const ScriptedBoxFn& box) {
              EXPECT_TRUE(report.textLimitReached);
              EXPECT_TRUE(report.stopped);
              EXPECT_TRUE(report.faulted());
@@ -404,7 +409,7 @@ TEST(ModParser, HostileInputParsesInLinearTime) {
              EXPECT_EQ(box.requests.back().caption, "Error");
          }},
         {"opening id lines without a closing tag", [] { return Repeat("<id>\r\n", kLines); },
-         [](const TMod& mod, const kestrune::ParseReport& report, const ScriptedBox& box) {
+         [](const TMod& mod, const kestrune::ParseReport& report, const ScriptedBoxFn& box) {
              EXPECT_EQ(mod.Id, "<id>");
              EXPECT_EQ(box.requests.size(), kLines - 1);
              EXPECT_FALSE(report.textLimitReached);
@@ -414,14 +419,14 @@ TEST(ModParser, HostileInputParsesInLinearTime) {
              return Repeat("<edit file>\n", kLines) + std::string(1 << 20, 'n') +
                     "\n</edit file>\n" + Repeat("<search for>s</search for><replace>r\n", kLines);
          },
-         [](const TMod& mod, const kestrune::ParseReport& report, const ScriptedBox&) {
+         [](const TMod& mod, const kestrune::ParseReport& report, const ScriptedBoxFn&) {
              EXPECT_TRUE(report.textLimitReached);
              ASSERT_FALSE(mod.Steps.empty());
              EXPECT_EQ(mod.Steps.front().FileToEdit.size(), size_t{1} << 20);
          }},
         {"one 16 MB line without a break full of tags",
          [] { return Repeat("<replace><search for>x</search for>", 1 << 19); },
-         [](const TMod& mod, const kestrune::ParseReport& report, const ScriptedBox&) {
+         [](const TMod& mod, const kestrune::ParseReport& report, const ScriptedBoxFn&) {
              EXPECT_FALSE(report.faulted());
              ASSERT_EQ(mod.Steps.size(), 1u);
              // Content is cut by position: it starts right after the first nine bytes.
@@ -437,13 +442,13 @@ TEST(ModParser, HostileInputParsesInLinearTime) {
              }
              return text;
          },
-         [](const TMod&, const kestrune::ParseReport&, const ScriptedBox&) {}},
+         [](const TMod&, const kestrune::ParseReport&, const ScriptedBoxFn&) {}},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.make();
         TMod mod;
-        ScriptedBox box;
+        ScriptedBoxFn box(BoxAnswer::Closed);
         auto start = std::chrono::steady_clock::now();
         auto report = ParseModText(mod, text, "h.mod", kScript, box.fn());
         auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
@@ -457,7 +462,7 @@ TEST(ModParser, BlocksInsideEachOtherGiveTheExactTextWhileItStaysWithinTheLimit)
     std::string text = Repeat("<search for>\r\n", 1500) +
                        Lines({"</search for>", "<add after>", "r", "</add after>"});
     TMod expected, actual;
-    ScriptedBox box1, box2;
+    ScriptedBoxFn box1(BoxAnswer::Closed), box2(BoxAnswer::Closed);
     enginetest::ReferenceParse(expected, text, "m.mod", kScript, box1.fn());
     auto report = ParseModText(actual, text, "m.mod", kScript, box2.fn());
     EXPECT_FALSE(report.faulted());

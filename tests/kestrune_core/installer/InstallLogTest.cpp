@@ -8,10 +8,10 @@
 
 namespace {
 
-using installertest::BoxRecorder;
 using installertest::CrLf;
 using kestrune::InstallLog;
 using modcommon::BoxAnswer;
+using testsupport::ScriptedBoxFn;
 
 const char* const kConvertQuestion =
     "An 'install.log' of an older Kestrune version was detected!\r\n\r\n"
@@ -32,7 +32,7 @@ class InstallLogTest : public ::testing::Test {
     }
 
     testsupport::TempDir m_dir;
-    BoxRecorder m_box;
+    ScriptedBoxFn m_box;
 };
 
 TEST_F(InstallLogTest, LoadsLinesEndingInAnyBreak) {
@@ -58,11 +58,11 @@ TEST_F(InstallLogTest, ConvertsOldFormatOnYesKeepingInstalledLinesInOrder) {
     InstallLog log = LoadedLog();
 
     EXPECT_FALSE(log.ConvertOldFormatIfWanted(m_dir.folder(), m_box.fn()));
-    ASSERT_EQ(m_box.shown.size(), 1u);  // both mods exist: no further question
-    EXPECT_EQ(m_box.shown[0].text, kConvertQuestion);
-    EXPECT_EQ(m_box.shown[0].kind, modcommon::BoxKind::Information);
-    EXPECT_EQ(m_box.shown[0].buttons, modcommon::BoxButtons::YesNo);
-    EXPECT_EQ(m_box.shown[0].caption, "");
+    ASSERT_EQ(m_box.requests.size(), 1u);  // both mods exist: no further question
+    EXPECT_EQ(m_box.requests[0].text, kConvertQuestion);
+    EXPECT_EQ(m_box.requests[0].kind, modcommon::BoxKind::Information);
+    EXPECT_EQ(m_box.requests[0].buttons, modcommon::BoxButtons::YesNo);
+    EXPECT_EQ(m_box.requests[0].caption, "");
     EXPECT_EQ(ReadLog(), CrLf({"YaBB 2.1\\Polls.mod", "YaBB SE 1.5.5\\Karma.mod"}));
     EXPECT_TRUE(log.Contains("yabb 2.1\\polls.MOD"));
 }
@@ -85,8 +85,8 @@ TEST_F(InstallLogTest, MissingModAnsweredNoAbandonsAndNeverSaves) {
     InstallLog log = LoadedLog();
     EXPECT_FALSE(log.ConvertOldFormatIfWanted(m_dir.folder(), m_box.fn()));
 
-    ASSERT_EQ(m_box.shown.size(), 2u);
-    EXPECT_EQ(m_box.shown[1].text,
+    ASSERT_EQ(m_box.requests.size(), 2u);
+    EXPECT_EQ(m_box.requests[1].text,
               "The Modfile '" + m_dir.folder() +
                   "Mods/YaBB 2.1/Missing.mod' was not found in the current mod-folder!\r\n\r\n"
                   "Do you want to continue converting? (if you choose NO Kestrune will close)");
@@ -107,7 +107,7 @@ TEST_F(InstallLogTest, OnlyTheFirstLineDecidesTheFormat) {
     WriteLog(CrLf({"YaBB 2.1\\Polls.mod", "Installed: C:\\K\\Mods\\YaBB 2.1\\Old.mod"}));
     InstallLog log = LoadedLog();
     EXPECT_FALSE(log.ConvertOldFormatIfWanted(m_dir.folder(), m_box.fn()));
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
 }
 
 TEST_F(InstallLogTest, RecordComparesKeysIgnoringCase) {

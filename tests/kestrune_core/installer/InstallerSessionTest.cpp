@@ -16,13 +16,13 @@
 
 namespace {
 
-using installertest::BoxRecorder;
 using installertest::CrLf;
 using kestrune::InstallerSession;
 using kestrune::RunOutcome;
 using kestrune::TickDecision;
 using modcommon::BoxAnswer;
 using modcommon::BoxKind;
+using testsupport::ScriptedBoxFn;
 
 const std::string kPollsMod = CrLf({"<id>",          "Polls",        "</id>",
                                     "<version>",     "1.2",          "</version>",
@@ -97,7 +97,7 @@ class InstallerSessionTest : public ::testing::Test {
 
     testsupport::TempDir m_program;
     testsupport::TempDir m_forum;
-    BoxRecorder m_box;
+    ScriptedBoxFn m_box;
     std::vector<std::pair<std::string, std::string>> m_started;
     std::vector<std::string> m_opened;
     std::vector<std::string> m_openedBrowsers;
@@ -106,7 +106,7 @@ class InstallerSessionTest : public ::testing::Test {
 
 TEST_F(InstallerSessionTest, StartupWithoutSettingsCreatesThemAndSelectsTheFirstFolder) {
     InstallerSession& session = Started();
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
     EXPECT_EQ(testsupport::ReadFile(m_program.file("kestrune.ini")),
               std::string(kestrune::DefaultSettingsText) + "\r\n");
     EXPECT_TRUE(session.skinned());
@@ -126,7 +126,7 @@ TEST_F(InstallerSessionTest, StartupDetectsTheForumAndTicksInstalledMods) {
     testsupport::WriteFile(m_program.file("install.log"),
                            CrLf({"YaBB 2.1\\POLLS.mod", "Another\\Other.mod"}));
     InstallerSession& session = Started();
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
     EXPECT_EQ(session.selectedFolderName(), "yabb 2.1");  // folder matched ignoring case
     ASSERT_EQ(session.mods().size(), 2u);
     EXPECT_EQ(session.mods()[ModIndex("Polls.mod")].ticked, true);
@@ -140,11 +140,11 @@ TEST_F(InstallerSessionTest, DetectedVersionWithoutFolderWarnsWithErrorFive) {
                             m_program.path() / "Mods" / "Old");
     UseForumScript();
     InstallerSession& session = Started();
-    ASSERT_EQ(m_box.shown.size(), 1u);
-    EXPECT_EQ(m_box.shown[0].kind, BoxKind::Warning);
-    EXPECT_EQ(m_box.shown[0].caption, "Warning");
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].kind, BoxKind::Warning);
+    EXPECT_EQ(m_box.requests[0].caption, "Warning");
     const std::string folder = m_program.folder() + "Mods/YaBB 2.1/";
-    EXPECT_EQ(m_box.shown[0].text,
+    EXPECT_EQ(m_box.requests[0].text,
               "Error Code 5:\r\n\r\nKestrune has detected the script you selected as\r\nYaBB "
               "2.1\r\nHowever there was no mod folder found with that name.\r\n\r\nTo solve "
               "this, please create the following folder:\r\n" +
@@ -161,13 +161,13 @@ TEST_F(InstallerSessionTest, DetectedVersionWithoutFolderWarnsWithErrorFive) {
 TEST_F(InstallerSessionTest, WarningOnlyWhenAutoDetectionIsExactlyOn) {
     std::filesystem::remove_all(m_program.path() / "Mods" / "yabb 2.1");
     for (const char* value : {"off", "On"}) {
-        BoxRecorder box;
+        ScriptedBoxFn box;
         WriteSettings({"[Settings]", "Scriptpath=" + ScriptPath(),
                        std::string("ScriptAutoDetection=") + value, "[AutoDetectableScripts]",
                        "YaBB 2.1=$YaBBversion = 'YaBB 2.1';"});
         InstallerSession session(m_program.folder(), {box.fn(), nullptr, nullptr});
         session.Startup();
-        EXPECT_TRUE(box.shown.empty()) << value;
+        EXPECT_TRUE(box.requests.empty()) << value;
         EXPECT_EQ(session.selectedFolderName(), "Another") << value;
     }
 }
@@ -223,13 +223,13 @@ TEST_F(InstallerSessionTest, TickWithMissingScriptShowsErrorFourAndPutsTheTickBa
     WriteSettings({"[Settings]", "Scriptpath=" + m_forum.file("Gone.pl")});
     InstallerSession& session = Started();
     for (bool runFlag : {true, false}) {
-        m_box.shown.clear();
+        m_box.requests.clear();
         EXPECT_EQ(session.OnTickChanged(0, true, runFlag), TickDecision::PutBack);
         EXPECT_FALSE(session.mods()[0].ticked);
-        ASSERT_EQ(m_box.shown.size(), 1u);
-        EXPECT_EQ(m_box.shown[0].kind, BoxKind::Error);
-        EXPECT_EQ(m_box.shown[0].caption, "Error");
-        EXPECT_EQ(m_box.shown[0].text,
+        ASSERT_EQ(m_box.requests.size(), 1u);
+        EXPECT_EQ(m_box.requests[0].kind, BoxKind::Error);
+        EXPECT_EQ(m_box.requests[0].caption, "Error");
+        EXPECT_EQ(m_box.requests[0].text,
                   "Error Code 4:\r\n\r\nCould not find selected script file. Please check your "
                   "path setting");
     }
@@ -250,7 +250,7 @@ TEST_F(InstallerSessionTest, MarkByHandRecordsAndSavesAtOnce) {
 
     EXPECT_EQ(session.OnTickChanged(polls, false, false), TickDecision::Marked);
     EXPECT_EQ(ReadLog(), "");
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
 }
 
 TEST_F(InstallerSessionTest, FailedLogSaveIsReportedAndTheMarkStaysInMemory) {
@@ -259,11 +259,11 @@ TEST_F(InstallerSessionTest, FailedLogSaveIsReportedAndTheMarkStaysInMemory) {
     InstallerSession session(m_program.folder(), {m_box.fn(), nullptr, nullptr, &fs});
     session.Startup();
     EXPECT_EQ(session.OnTickChanged(0, true, false), TickDecision::Marked);
-    ASSERT_EQ(m_box.shown.size(), 1u);
-    EXPECT_EQ(m_box.shown[0].kind, BoxKind::Error);
-    EXPECT_EQ(m_box.shown[0].text.rfind("Could not save the installed-mods log\r\n" +
-                                            m_program.file("install.log") + "\r\n",
-                                        0),
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].kind, BoxKind::Error);
+    EXPECT_EQ(m_box.requests[0].text.rfind("Could not save the installed-mods log\r\n" +
+                                               m_program.file("install.log") + "\r\n",
+                                           0),
               0u);
     EXPECT_EQ(session.log().size(), 1u);
     EXPECT_TRUE(session.Shutdown());  // the next save goes through
@@ -277,8 +277,8 @@ TEST_F(InstallerSessionTest, ModWithParseFaultIsNeverRun) {
     session.OnListMousePress(false);
     EXPECT_EQ(session.OnTickChanged(broken, true, session.runFlag()), TickDecision::PutBack);
     EXPECT_FALSE(session.mods()[broken].ticked);
-    ASSERT_EQ(m_box.shown.size(), 1u);  // the parser's own report
-    EXPECT_EQ(m_box.shown[0].text, kestrune::ErrorBoxText(9, {"</replace>"}));
+    ASSERT_EQ(m_box.requests.size(), 1u);  // the parser's own report
+    EXPECT_EQ(m_box.requests[0].text, kestrune::ErrorBoxText(9, {"</replace>"}));
     EXPECT_EQ(session.log().size(), 0u);
 }
 
@@ -300,7 +300,7 @@ TEST_F(InstallerSessionTest, RunIsRecordedOnlyWhenCompleteAndErrorFree) {
     };
     for (const Case& c : cases) {
         m_session.reset();
-        m_box.shown.clear();
+        m_box.requests.clear();
         std::filesystem::remove(m_program.file("install.log"));
         UseForumScript();
         InstallerSession& session = Started();
@@ -312,9 +312,9 @@ TEST_F(InstallerSessionTest, RunIsRecordedOnlyWhenCompleteAndErrorFree) {
         EXPECT_EQ(session.mods()[polls].ticked, c.recorded) << c.name;
         EXPECT_EQ(session.log().Contains("YaBB 2.1\\Polls.mod"), c.recorded) << c.name;
         EXPECT_EQ(std::filesystem::exists(m_program.file("install.log")), c.recorded) << c.name;
-        ASSERT_EQ(m_box.shown.size(), c.boxes) << c.name;
+        ASSERT_EQ(m_box.requests.size(), c.boxes) << c.name;
         if (c.boxes == 1) {
-            EXPECT_EQ(m_box.shown[0].text,
+            EXPECT_EQ(m_box.requests[0].text,
                       "Could not write the forum file\r\n/forum/Sources/Post.pl\r\nNo space left "
                       "on device\r\n\r\nNo file was changed and the mod was not recorded.");
         }
@@ -353,7 +353,7 @@ TEST_F(InstallerSessionTest, InstallAndUninstallThroughTheRunReachForumAndLog) {
         EXPECT_EQ(testsupport::ReadFile(m_forum.file("Sources/Post.pl")),
                   install ? "first\r\nnew line\r\nlast\r\n" : original);
     }
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
 }
 
 // The record says one thing, the files the other: ticking asks before anything runs.
@@ -379,15 +379,15 @@ TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::WriteFile(m_forum.file("Sources/Post.pl"), c.post);
-        m_box.shown.clear();
+        m_box.requests.clear();
         m_box.answers = {c.answer};
         m_session.reset();
         InstallerSession& session = Started();
         const int clean = ModIndex("Clean.mod");
         EXPECT_EQ(session.OnTickChanged(clean, c.install, true), c.expected);
-        ASSERT_EQ(m_box.shown.size(), 1u);
-        EXPECT_EQ(m_box.shown[0].buttons, modcommon::BoxButtons::YesNo);
-        EXPECT_EQ(m_box.shown[0].text, kestrune::RepeatRunQuestionText(c.install));
+        ASSERT_EQ(m_box.requests.size(), 1u);
+        EXPECT_EQ(m_box.requests[0].buttons, modcommon::BoxButtons::YesNo);
+        EXPECT_EQ(m_box.requests[0].text, kestrune::RepeatRunQuestionText(c.install));
         const bool putBack = c.expected == TickDecision::PutBack;
         EXPECT_EQ(session.mods()[clean].ticked, putBack ? !c.install : c.install);
         EXPECT_FALSE(session.log().Contains("yabb 2.1\\Clean.mod"));
@@ -395,12 +395,12 @@ TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
 
     // Files that agree with the tick: no question.
     testsupport::WriteFile(m_forum.file("Sources/Post.pl"), "old line\r\n");
-    m_box.shown.clear();
+    m_box.requests.clear();
     m_session.reset();
     InstallerSession& session = Started();
     EXPECT_EQ(session.OnTickChanged(ModIndex("Clean.mod"), true, true),
               TickDecision::OpenInstallWindow);
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
 }
 
 TEST_F(InstallerSessionTest, UninstallRunRemovesTheEntry) {
@@ -432,10 +432,10 @@ TEST_F(InstallerSessionTest, ManualInstallationOfAnEmptyListIsErrorThirteen) {
     InstallerSession& session = Started();
     EXPECT_FALSE(session.ManualInstallation());
     EXPECT_FALSE(session.manualMode());
-    ASSERT_EQ(m_box.shown.size(), 1u);
-    EXPECT_EQ(m_box.shown[0].kind, BoxKind::Warning);
-    EXPECT_EQ(m_box.shown[0].caption, "Warning");
-    EXPECT_EQ(m_box.shown[0].text,
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].kind, BoxKind::Warning);
+    EXPECT_EQ(m_box.requests[0].caption, "Warning");
+    EXPECT_EQ(m_box.requests[0].text,
               "Error Code 13:\r\n\r\nNo Mod choosen!\r\nPlease choose a Mod in the Mod-List!");
     EXPECT_EQ(session.counterText(), "0 Mods, 0 Installed");
 }
@@ -457,16 +457,16 @@ TEST_F(InstallerSessionTest, EditorGetsTheQuotedModPathOrNothing) {
     session.StartEditor();
     ASSERT_EQ(m_started.size(), 2u);
     EXPECT_EQ(m_started[1].second, "");
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
 }
 
 TEST_F(InstallerSessionTest, MissingEditorIsErrorFourteen) {
     InstallerSession& session = Started();
     session.StartEditor();
     EXPECT_TRUE(m_started.empty());
-    ASSERT_EQ(m_box.shown.size(), 1u);
-    EXPECT_EQ(m_box.shown[0].kind, BoxKind::Warning);
-    EXPECT_EQ(m_box.shown[0].text,
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].kind, BoxKind::Warning);
+    EXPECT_EQ(m_box.requests[0].text,
               "Error Code 14:\r\n\r\nMod-editor can not be started!\r\n'OXEL.EXE' not found!");
 }
 
@@ -478,26 +478,26 @@ TEST_F(InstallerSessionTest, ChoosingAnotherScriptOffersToClearTheLog) {
     InstallerSession& session = Started();
 
     session.ChooseScript(ScriptPath());  // no earlier path: no question
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
     EXPECT_EQ(session.selectedFolderName(), "yabb 2.1");
     EXPECT_EQ(session.counterText(), "2 Mods, 1 Installed");
 
     session.ChooseScript(ScriptPath());  // the same path again: no question
-    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_TRUE(m_box.requests.empty());
 
     testsupport::WriteFile(m_forum.file("index.php"), "<?php\n");
     m_box.answers = {BoxAnswer::No};
     session.ChooseScript(m_forum.file("index.php"));
-    ASSERT_EQ(m_box.shown.size(), 1u);
-    EXPECT_EQ(m_box.shown[0].text, question);
-    EXPECT_EQ(m_box.shown[0].kind, BoxKind::Information);
-    EXPECT_EQ(m_box.shown[0].buttons, modcommon::BoxButtons::YesNo);
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].text, question);
+    EXPECT_EQ(m_box.requests[0].kind, BoxKind::Information);
+    EXPECT_EQ(m_box.requests[0].buttons, modcommon::BoxButtons::YesNo);
     EXPECT_EQ(session.selectedFolderName(), "Another");
     EXPECT_EQ(ReadLog(), "YaBB 2.1\\Polls.mod\r\n");
 
     m_box.answers = {BoxAnswer::Yes};
     session.ChooseScript(ScriptPath());
-    EXPECT_EQ(m_box.shown.size(), 2u);
+    EXPECT_EQ(m_box.requests.size(), 2u);
     EXPECT_EQ(ReadLog(), "");
     EXPECT_EQ(session.counterText(), "2 Mods, 0 Installed");
     EXPECT_FALSE(session.mods()[ModIndex("Polls.mod")].ticked);
@@ -511,8 +511,8 @@ TEST_F(InstallerSessionTest, ClearLogAsksAndLeavesAnEmptyFile) {
 
     m_box.answers = {BoxAnswer::Closed};
     session.ClearLog();
-    ASSERT_EQ(m_box.shown.size(), 1u);
-    EXPECT_EQ(m_box.shown[0].text,
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].text,
               "Do you really want to clear the log file? This will remove all install/uninstall "
               "information!");
     EXPECT_EQ(ReadLog(), log);
@@ -601,7 +601,7 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
     for (const Case& c : {Case{7, "was undone", false}, Case{operations - 1, "was completed", true},
                           Case{-1, "", true}}) {
         m_session.reset();
-        m_box.shown.clear();
+        m_box.requests.clear();
         freshForum();
         commit(c.stopAfter);
         UseForumScript();
@@ -613,7 +613,7 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
         const std::vector<std::string> texts = m_box.texts();
         if (c.stopAfter >= 0) {
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(m_box.shown[0].kind, modcommon::BoxKind::Information);
+            EXPECT_EQ(m_box.requests[0].kind, modcommon::BoxKind::Information);
             EXPECT_NE(texts[0].find("An interrupted installation of yabb 2.1\\Polls.mod " +
                                     std::string(c.outcome)),
                       std::string::npos)

@@ -19,7 +19,7 @@ std::string DefaultFile() {
 TEST(DefaultSettingsTest, MatchesTheShippedTextByteForByte) {
     EXPECT_EQ(kestrune::DefaultSettingsText.size(), 1349u);
     EXPECT_EQ(kestrune::DefaultSettingsText,
-              testsupport::ReadFile(TEST_DATA_DIR "/installer/default-kestrune.ini"));
+              testsupport::ReadFile(testsupport::TestData("installer/default-kestrune.ini")));
 }
 
 TEST(DefaultSettingsTest, DetectionRowsKeepTheirQuotingAndSpacing) {

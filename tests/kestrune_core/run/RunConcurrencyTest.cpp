@@ -24,12 +24,18 @@ Strings StepLines(const std::string& log) {
     return steps;
 }
 
-TEST(RunConcurrencyTest, NextPressedWhileTheFastLoopYieldsTakesTheNextStepOnce) {
+// The quick-reply mod on a fresh forum, run by one run object that reports to a recorder.
+class RunConcurrencyTest : public ::testing::Test {
+  protected:
+    RunConcurrencyTest() { run.SetObserver(&observer); }
+
     Forum forum;
     TMod mod = runtest::QuickReplyMod();
     RecordingObserver observer;
     InstallRun run;
-    run.SetObserver(&observer);
+};
+
+TEST_F(RunConcurrencyTest, NextPressedWhileTheFastLoopYieldsTakesTheNextStepOnce) {
     observer.onProcessEvents = [&](int call) {
         if (call == 1) {
             run.Next();  // step 3
@@ -50,12 +56,7 @@ TEST(RunConcurrencyTest, NextPressedWhileTheFastLoopYieldsTakesTheNextStepOnce) 
 
 // Abort pressed a moment into a long fast run: the loop stops after the step it is on, and
 // the run counts as closed before its last step.
-TEST(RunConcurrencyTest, CloseRequestedDuringTheFastLoopStopsItAndWritesNothing) {
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    RecordingObserver observer;
-    InstallRun run;
-    run.SetObserver(&observer);
+TEST_F(RunConcurrencyTest, CloseRequestedDuringTheFastLoopStopsItAndWritesNothing) {
     bool closedAtOnce = true;
     observer.onProcessEvents = [&](int call) {
         if (call == 1) {
@@ -81,12 +82,7 @@ TEST(RunConcurrencyTest, CloseRequestedDuringTheFastLoopStopsItAndWritesNothing)
 }
 
 // A close that arrives once every step is applied is an ordinary close of a finished run.
-TEST(RunConcurrencyTest, CloseRequestedAfterTheLastFastStepStillCommits) {
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    RecordingObserver observer;
-    InstallRun run;
-    run.SetObserver(&observer);
+TEST_F(RunConcurrencyTest, CloseRequestedAfterTheLastFastStepStillCommits) {
     observer.onProcessEvents = [&](int call) {
         if (call == 2) {
             run.RequestClose();
@@ -115,12 +111,9 @@ class ReentrantObserver : public kestrune::RunObserver {
     InstallRun& m_run;
 };
 
-TEST(RunConcurrencyTest, OperationsCalledFromRefreshAreIgnored) {
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    InstallRun run;
-    ReentrantObserver observer(run);
-    run.SetObserver(&observer);
+TEST_F(RunConcurrencyTest, OperationsCalledFromRefreshAreIgnored) {
+    ReentrantObserver reentrant(run);
+    run.SetObserver(&reentrant);
 
     run.Start(mod, forum.Inputs(true, false));
     EXPECT_EQ(run.CurrentStep(), 1);
@@ -136,10 +129,7 @@ TEST(RunConcurrencyTest, OperationsCalledFromRefreshAreIgnored) {
     EXPECT_EQ(run.CurrentStep(), 1);
 }
 
-TEST(RunConcurrencyTest, FinishActsOnceAndEndsTheRun) {
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    InstallRun run;
+TEST_F(RunConcurrencyTest, FinishActsOnceAndEndsTheRun) {
     run.Start(mod, forum.Inputs(true, false));
 
     EXPECT_TRUE(run.Finish().restoreTick);

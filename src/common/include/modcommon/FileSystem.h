@@ -27,6 +27,8 @@ class FileSystem {
     virtual int Fchown(int fd, uid_t owner, gid_t group);
     virtual int Stat(const std::string& path, struct stat* st);
     virtual int Lstat(const std::string& path, struct stat* st);
+    // readlink into `target`: 0 on success.
+    virtual int ReadLink(const std::string& path, std::string& target);
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int Link(const std::string& from, const std::string& to);
     virtual int Unlink(const std::string& path);
