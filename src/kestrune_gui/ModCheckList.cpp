@@ -30,7 +30,7 @@ void ModCheckList::setMods(const QStringList& names, const QList<bool>& ticks) {
         for (const QString& name : names) {
             auto* entry = new QListWidgetItem(name, this);
             entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            // Item height as designed.
+            // 15 px rows: the list's fixed height then shows 16 mods, which the layout counts on.
             entry->setSizeHint(QSize(0, 15));
         }
     }

@@ -16,7 +16,7 @@
 #include "oxel/Font.h"
 
 void TFormMain::loadSettings() {
-    // Keys that are missing keep the window as designed.
+    // Keys that are missing keep the window's current geometry, which its layout set up.
     m_settings.left = x();
     m_settings.top = y();
     m_settings.width = width();

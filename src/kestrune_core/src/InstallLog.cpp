@@ -21,7 +21,8 @@ bool AskYes(const modcommon::MessageBoxFn& box, std::string text) {
 }
 
 // The old lines named the mod by a path through the Mods folder; the rest is the new key.
-// A line without the marker loses its first five characters, as it always has.
+// A line without the marker loses its first five characters: logs converted by earlier versions
+// were cut that way, and a key must come out the same to match theirs.
 std::string KeyFromOldLine(const std::string& line) {
     size_t marker = line.find(kOldFormatMarker);
     size_t start = marker == std::string::npos ? 5 : marker + kOldFormatMarker.size();

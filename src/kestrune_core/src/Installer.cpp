@@ -157,7 +157,8 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
     CommitOutcome outcome;
     outcome.failure = modcommon::CommitFiles(writes, place, m_fs);
     if (outcome.failure) {
-        // Name the file as the mod names it under the forum folder, as before the journal.
+        // Name the file as the user knows it: the forum folder and the mod's own spelling, not
+        // the normalised path the journal keeps.
         for (size_t i = 0; i < buffers.size(); ++i) {
             if (outcome.failure->path == writes[i].path) {
                 outcome.failure->path = inputs.forumFolder + buffers[i].FileName;
