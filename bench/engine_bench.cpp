@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "kestrune/ApplyStep.h"
-#include "kestrune/DataFiles.h"
-#include "kestrune/ModParser.h"
+#include "kestrune_core/ModParser.h"
+#include "mod_engine/ApplyStep.h"
+#include "mod_engine/DataFiles.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "FuzzSupport.h"
-#include "kestrune/ApplyStep.h"
+#include "mod_engine/ApplyStep.h"
 
 namespace {
 

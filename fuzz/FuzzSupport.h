@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "modcommon/MessageBox.h"
+#include "mod_common/MessageBox.h"
 
 namespace fuzzsupport {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "oxel/IniPlus.h"
+#include "oxel_core/IniPlus.h"
 
 namespace {
 

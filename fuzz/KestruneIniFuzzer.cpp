@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "kestrune/IniFile.h"
-#include "kestrune/KestruneSettings.h"
+#include "kestrune_core/IniFile.h"
+#include "kestrune_core/KestruneSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "ReferenceParser.h"
-#include "kestrune/ModParser.h"
+#include "kestrune_core/ModParser.h"
 
 namespace {
 

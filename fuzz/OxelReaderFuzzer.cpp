@@ -6,10 +6,10 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "modcommon/AsciiText.h"
-#include "modcommon/ModTags.h"
-#include "oxel/ModReader.h"
-#include "oxel/ModWriter.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ModTags.h"
+#include "oxel_core/ModReader.h"
+#include "oxel_core/ModWriter.h"
 
 namespace {
 

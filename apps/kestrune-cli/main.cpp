@@ -1,7 +1,7 @@
 // kestrune-cli: installs and uninstalls forum mods from the command line.
 #include <iostream>
 
-#include "Commands.h"
+#include "kestrune_cli/Commands.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QFile>
 
-#include "AboutBox.h"
-#include "InstallForm.h"
-#include "MainWindow.h"
-#include "ProgramFont.h"
+#include "kestrune_gui/AboutBox.h"
+#include "kestrune_gui/InstallForm.h"
+#include "kestrune_gui/MainWindow.h"
+#include "kestrune_gui/ProgramFont.h"
 #include "platform/QtFileDialogService.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtMessageBoxService.h"

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <iostream>
 
-#include "FileAssociation.h"
-#include "MainWindow.h"
-#include "oxelcheck/FromChangesCommand.h"
+#include "oxel_check/FromChangesCommand.h"
+#include "oxel_gui/FileAssociation.h"
+#include "oxel_gui/MainWindow.h"
 #include "platform/QtFileDialogService.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtMessageBoxService.h"

@@ -10,10 +10,10 @@
 
 #include "Installation.h"
 #include "TestSupport.h"
-#include "oxel/Document.h"
-#include "oxel/IniPlus.h"
-#include "oxel/ModReader.h"
-#include "oxel/OxelSettings.h"
+#include "oxel_core/Document.h"
+#include "oxel_core/IniPlus.h"
+#include "oxel_core/ModReader.h"
+#include "oxel_core/OxelSettings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "Installation.h"
 #include "TestSupport.h"
-#include "kestrune/DataFiles.h"
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/OpenFileToEdit.h"
+#include "kestrune_core/OpenFileToEdit.h"
+#include "mod_engine/DataFiles.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace {
 

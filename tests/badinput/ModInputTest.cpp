@@ -6,10 +6,10 @@
 
 #include "Installation.h"
 #include "TestSupport.h"
-#include "kestrune/ModFolders.h"
-#include "kestrune/ModParser.h"
-#include "oxel/Document.h"
-#include "oxel/ModReader.h"
+#include "kestrune_core/ModFolders.h"
+#include "kestrune_core/ModParser.h"
+#include "oxel_core/Document.h"
+#include "oxel_core/ModReader.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "Installation.h"
 #include "TestSupport.h"
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/ModFolders.h"
+#include "kestrune_core/ModFolders.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "CliFixture.h"
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/KestruneSettings.h"
+#include "kestrune_core/KestruneSettings.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace clitest {
 namespace {

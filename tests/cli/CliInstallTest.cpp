@@ -3,7 +3,7 @@
 #include <set>
 
 #include "CliFixture.h"
-#include "kestrune/ErrorMessages.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace clitest {
 namespace {

@@ -1,9 +1,9 @@
 // The hint for a search whose text is there, only in the other encoding's bytes.
-#include "EncodingHint.h"
+#include "kestrune_cli/EncodingHint.h"
 
 #include <gtest/gtest.h>
 
-#include "FailureHint.h"
+#include "kestrune_cli/FailureHint.h"
 
 namespace kestrune::cli {
 namespace {

@@ -1,11 +1,11 @@
 // Hints for failed searches: the partial line, the nearest line, and the replay of a run.
-#include "FailureHint.h"
+#include "kestrune_cli/FailureHint.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "modcommon/ModTags.h"
+#include "mod_common/ModTags.h"
 
 namespace kestrune::cli {
 namespace {

@@ -1,5 +1,5 @@
 // JSON output: lossless, properly escaped strings and a stable layout.
-#include "JsonWriter.h"
+#include "kestrune_cli/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

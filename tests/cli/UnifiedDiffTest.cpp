@@ -1,6 +1,6 @@
 // Unified diffs: exact hunks for the cases that trip diff writers, and a round trip through
 // patch(1) on many generated files.
-#include "UnifiedDiff.h"
+#include "kestrune_cli/UnifiedDiff.h"
 
 #include <gtest/gtest.h>
 

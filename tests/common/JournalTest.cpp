@@ -1,6 +1,6 @@
 // The journal of a multi-file commit: what a later start may trust, and recovery of what a
 // crash or a failed undo left behind.
-#include "modcommon/Journal.h"
+#include "mod_common/Journal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <set>
 
 #include "TestSupport.h"
-#include "modcommon/ContentHash.h"
-#include "modcommon/Recovery.h"
-#include "modcommon/SafeWrite.h"
+#include "mod_common/ContentHash.h"
+#include "mod_common/Recovery.h"
+#include "mod_common/SafeWrite.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "modcommon/SafeWrite.h"
+#include "mod_common/SafeWrite.h"
 
 namespace fs = std::filesystem;
 using modcommon::PendingWrite;

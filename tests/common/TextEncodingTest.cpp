@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "modcommon/TextEncoding.h"
+#include "mod_common/TextEncoding.h"
 
 using modcommon::DetectTextEncoding;
 using modcommon::DisplayUtf8;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "modcommon/AsciiText.h"
-#include "modcommon/ReadFile.h"
-#include "modcommon/TextLines.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ReadFile.h"
+#include "mod_common/TextLines.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "TestSupport.h"
-#include "modcommon/SafeWrite.h"
+#include "mod_common/SafeWrite.h"
 
 namespace fs = std::filesystem;
 using modcommon::PendingWrite;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "kestrune/ApplyStep.h"
-#include "kestrune/DataFiles.h"
-#include "kestrune/ModParser.h"
-#include "oxelcheck/FromChangesCommand.h"
+#include "kestrune_core/ModParser.h"
+#include "mod_engine/ApplyStep.h"
+#include "mod_engine/DataFiles.h"
+#include "oxel_check/FromChangesCommand.h"
 
 namespace {
 

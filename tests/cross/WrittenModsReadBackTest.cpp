@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kestrune/ModParser.h"
-#include "oxel/ModReader.h"
-#include "oxel/ModWriter.h"
+#include "kestrune_core/ModParser.h"
+#include "oxel_core/ModReader.h"
+#include "oxel_core/ModWriter.h"
 
 namespace {
 

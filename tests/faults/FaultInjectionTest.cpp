@@ -14,13 +14,13 @@
 
 #include "Installation.h"
 #include "TestSupport.h"
-#include "kestrune/InstallerSession.h"
-#include "kestrune/ModFolders.h"
-#include "oxel/Document.h"
-#include "oxel/ModReader.h"
-#include "oxel/ModWriter.h"
-#include "oxel/OxelSettings.h"
-#include "oxel/RecentFiles.h"
+#include "kestrune_core/InstallerSession.h"
+#include "kestrune_core/ModFolders.h"
+#include "oxel_core/Document.h"
+#include "oxel_core/ModReader.h"
+#include "oxel_core/ModWriter.h"
+#include "oxel_core/OxelSettings.h"
+#include "oxel_core/RecentFiles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "kestrune/InstallRun.h"
+#include "kestrune_core/InstallRun.h"
 
 namespace hardening {
 

@@ -9,9 +9,9 @@
 
 #include "ScriptedBoxFn.h"
 #include "TestSupport.h"
-#include "kestrune/InstallerSession.h"
-#include "modcommon/FileSystem.h"
-#include "modcommon/MessageBox.h"
+#include "kestrune_core/InstallerSession.h"
+#include "mod_common/FileSystem.h"
+#include "mod_common/MessageBox.h"
 
 namespace hardening {
 

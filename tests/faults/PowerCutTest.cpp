@@ -11,9 +11,9 @@
 #include "Installation.h"
 #include "PowerCutFileSystem.h"
 #include "TestSupport.h"
-#include "kestrune/Installer.h"
-#include "modcommon/ModTags.h"
-#include "modcommon/Recovery.h"
+#include "kestrune_core/Installer.h"
+#include "mod_common/ModTags.h"
+#include "mod_common/Recovery.h"
 
 namespace {
 

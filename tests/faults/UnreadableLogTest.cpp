@@ -8,7 +8,7 @@
 
 #include "Installation.h"
 #include "TestSupport.h"
-#include "kestrune/ModFolders.h"
+#include "kestrune_core/ModFolders.h"
 
 namespace {
 

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "GuiTestApp.h"
-#include "InstallForm.h"
 #include "QuickReplyMod.h"
 #include "RecordingLauncher.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestSupport.h"
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/InstallRun.h"
-#include "modcommon/ModTags.h"
+#include "kestrune_core/InstallRun.h"
+#include "kestrune_gui/InstallForm.h"
+#include "mod_common/ModTags.h"
+#include "mod_engine/ErrorMessages.h"
 #include "platform/Launcher.h"
 
 // Pictures of a static library are registered by hand; Q_INIT_RESOURCE must not sit in a

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "AboutBox.h"
-#include "InstallForm.h"
-#include "MainWindow.h"
 #include "RecordingLauncher.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestSupport.h"
+#include "kestrune_gui/AboutBox.h"
+#include "kestrune_gui/InstallForm.h"
+#include "kestrune_gui/MainWindow.h"
 
 namespace kestrunegui::test {
 

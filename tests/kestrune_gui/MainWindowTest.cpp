@@ -18,9 +18,9 @@
 #include <filesystem>
 
 #include "KestruneGuiTestSupport.h"
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/KestruneSettings.h"
-#include "kestrune/RepeatRunQuestion.h"
+#include "kestrune_core/KestruneSettings.h"
+#include "kestrune_core/RepeatRunQuestion.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace kestrunegui::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "GuiTestApp.h"
-#include "ModListDelegate.h"
+#include "kestrune_gui/ModListDelegate.h"
 
 namespace {
 

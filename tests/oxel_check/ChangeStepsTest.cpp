@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "kestrune/ApplyStep.h"
-#include "oxelcheck/ChangeSteps.h"
+#include "mod_engine/ApplyStep.h"
+#include "oxel_check/ChangeSteps.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "TestSupport.h"
-#include "oxelcheck/CheckRun.h"
-#include "oxelcheck/StepAdvice.h"
+#include "oxel_check/CheckRun.h"
+#include "oxel_check/StepAdvice.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "oxel/ActionTree.h"
+#include "oxel_core/ActionTree.h"
 
 namespace {
 

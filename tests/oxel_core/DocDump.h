@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "oxel/Document.h"
+#include "oxel_core/Document.h"
 
 namespace oxeltest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DocDump.h"
-#include "oxel/Document.h"
+#include "oxel_core/Document.h"
 
 namespace {
 

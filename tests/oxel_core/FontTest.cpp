@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "oxel/Font.h"
+#include "oxel_core/Font.h"
 
 namespace {
 

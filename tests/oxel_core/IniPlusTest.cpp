@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "oxel/IniPlus.h"
+#include "oxel_core/IniPlus.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "oxel/Document.h"
-#include "oxel/ModEncoding.h"
+#include "oxel_core/Document.h"
+#include "oxel_core/ModEncoding.h"
 
 namespace {
 

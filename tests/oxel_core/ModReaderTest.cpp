@@ -8,8 +8,8 @@
 #include "DocDump.h"
 #include "ScriptedBoxFn.h"
 #include "TestSupport.h"
-#include "modcommon/ModTags.h"
-#include "oxel/ModReader.h"
+#include "mod_common/ModTags.h"
+#include "oxel_core/ModReader.h"
 
 namespace {
 

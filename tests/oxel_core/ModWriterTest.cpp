@@ -6,8 +6,8 @@
 
 #include "DocDump.h"
 #include "TestSupport.h"
-#include "oxel/ModReader.h"
-#include "oxel/ModWriter.h"
+#include "oxel_core/ModReader.h"
+#include "oxel_core/ModWriter.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "oxel/IniPlus.h"
-#include "oxel/OxelSettings.h"
+#include "oxel_core/IniPlus.h"
+#include "oxel_core/OxelSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "oxel/Paths.h"
+#include "oxel_core/Paths.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ActionTreeModel.h"
-#include "oxel/Document.h"
+#include "oxel_core/Document.h"
+#include "oxel_gui/ActionTreeModel.h"
 
 namespace oxelgui::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include "CheckTab.h"
 #include "OxelWindowTestSupport.h"
+#include "oxel_gui/CheckTab.h"
 
 namespace oxelgui::test {
 namespace {

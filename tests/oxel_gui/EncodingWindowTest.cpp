@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "FieldText.h"
 #include "OxelWindowTestSupport.h"
+#include "oxel_gui/FieldText.h"
 
 namespace oxelgui::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "FileAssociation.h"
 #include "TestSupport.h"
+#include "oxel_gui/FileAssociation.h"
 #include "platform/RegistryStore.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <QTextCursor>
 #include <QTreeView>
 
-#include "FindReplaceDialogs.h"
 #include "OxelWindowTestSupport.h"
-#include "TextFieldSearch.h"
+#include "oxel_gui/FindReplaceDialogs.h"
+#include "oxel_gui/TextFieldSearch.h"
 
 namespace oxelgui::test {
 namespace {

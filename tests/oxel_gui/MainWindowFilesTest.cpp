@@ -10,8 +10,8 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "OptionDialog.h"
 #include "OxelWindowTestSupport.h"
+#include "oxel_gui/OptionDialog.h"
 #include "platform/Launcher.h"
 
 namespace oxelgui::test {

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "../platform/ModalDriver.h"
-#include "EditorFont.h"
-#include "FileAssociation.h"
 #include "GuiTestApp.h"
-#include "OptionDialog.h"
-#include "OptionDialogExecute.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestSupport.h"
+#include "oxel_gui/EditorFont.h"
+#include "oxel_gui/FileAssociation.h"
+#include "oxel_gui/OptionDialog.h"
+#include "oxel_gui/OptionDialogExecute.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegistryStore.h"
 

@@ -7,8 +7,8 @@
 #include <QTreeView>
 #include <filesystem>
 
-#include "FileAssociation.h"
 #include "GuiTestApp.h"
+#include "oxel_gui/FileAssociation.h"
 
 namespace oxelgui::test {
 

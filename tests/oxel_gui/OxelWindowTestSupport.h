@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ActionTreeModel.h"
-#include "MainWindow.h"
 #include "RecordingLauncher.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestSupport.h"
+#include "oxel_gui/ActionTreeModel.h"
+#include "oxel_gui/MainWindow.h"
 #include "platform/RegistryStore.h"
 #include "platform/XdgAssociation.h"
 

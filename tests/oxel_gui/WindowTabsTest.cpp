@@ -6,10 +6,10 @@
 #include <QSignalSpy>
 #include <QSplitter>
 
-#include "ActionTreeModel.h"
-#include "ActionsTab.h"
 #include "GuiTestApp.h"
-#include "ModPropertyTab.h"
+#include "oxel_gui/ActionTreeModel.h"
+#include "oxel_gui/ActionsTab.h"
+#include "oxel_gui/ModPropertyTab.h"
 
 namespace {
 

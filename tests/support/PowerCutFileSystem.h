@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "modcommon/FileSystem.h"
+#include "mod_common/FileSystem.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 // A three-step mod for Kestrune's run and install-window tests.
 #include "QuickReplyMod.h"
 
-#include "modcommon/ModTags.h"
+#include "mod_common/ModTags.h"
 
 namespace testsupport {
 

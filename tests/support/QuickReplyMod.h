@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kestrune/Mod.h"
+#include "mod_engine/Mod.h"
 
 namespace testsupport {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modcommon/MessageBox.h"
+#include "mod_common/MessageBox.h"
 
 namespace testsupport {
 

@@ -16,11 +16,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "ActionTreeModel.h"
-#include "FileAssociation.h"
 #include "HeadlessServices.h"
-#include "MainWindow.h"
 #include "SavePng.h"
+#include "oxel_gui/ActionTreeModel.h"
+#include "oxel_gui/FileAssociation.h"
+#include "oxel_gui/MainWindow.h"
 #include "platform/QtLauncher.h"
 #include "platform/RegistryStore.h"
 

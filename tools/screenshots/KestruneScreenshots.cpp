@@ -21,11 +21,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "AboutBox.h"
 #include "HeadlessServices.h"
-#include "InstallForm.h"
-#include "MainWindow.h"
 #include "SavePng.h"
+#include "kestrune_gui/AboutBox.h"
+#include "kestrune_gui/InstallForm.h"
+#include "kestrune_gui/MainWindow.h"
 #include "platform/QtLauncher.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The labels and panes that tell the user what one step does, in either direction.
-#include "kestrune/RunView.h"
+#include "kestrune_core/RunView.h"
 
-#include "modcommon/ModTags.h"
+#include "mod_common/ModTags.h"
 
 namespace kestrune {
 

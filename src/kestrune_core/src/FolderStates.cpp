@@ -1,9 +1,9 @@
 // Judging the listed mods against the files they share.
-#include "kestrune/FolderStates.h"
+#include "kestrune_core/FolderStates.h"
 
-#include "kestrune/ModFolders.h"
-#include "kestrune/ModParser.h"
-#include "modcommon/ReadFile.h"
+#include "kestrune_core/ModFolders.h"
+#include "kestrune_core/ModParser.h"
+#include "mod_common/ReadFile.h"
 
 namespace kestrune {
 

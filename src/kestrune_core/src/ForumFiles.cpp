@@ -1,9 +1,9 @@
 // Loading each forum file once, through the same loader a run uses.
-#include "kestrune/ForumFiles.h"
+#include "kestrune_core/ForumFiles.h"
 
 #include <unordered_set>
 
-#include "modcommon/AsciiText.h"
+#include "mod_common/AsciiText.h"
 
 namespace kestrune {
 

@@ -1,10 +1,10 @@
 // The installer's settings object: reading and writing rules of its INI text.
-#include "kestrune/IniFile.h"
+#include "kestrune_core/IniFile.h"
 
 #include <algorithm>
 
-#include "modcommon/AsciiText.h"
-#include "modcommon/TextLines.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/TextLines.h"
 
 namespace kestrune {
 

@@ -1,11 +1,11 @@
 // The installed-mods log: loading, old-format conversion, recording and saving.
-#include "kestrune/InstallLog.h"
+#include "kestrune_core/InstallLog.h"
 
 #include <algorithm>
 
-#include "modcommon/AsciiText.h"
-#include "modcommon/ReadFile.h"
-#include "modcommon/TextLines.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ReadFile.h"
+#include "mod_common/TextLines.h"
 
 namespace kestrune {
 namespace {

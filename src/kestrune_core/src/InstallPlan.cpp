@@ -1,11 +1,11 @@
 // Simulating a plan of runs and tracing its failures back.
-#include "kestrune/InstallPlan.h"
+#include "kestrune_core/InstallPlan.h"
 
 #include <map>
 
-#include "kestrune/ApplyStep.h"
-#include "kestrune/ErrorMessages.h"
-#include "modcommon/StepCode.h"
+#include "mod_common/StepCode.h"
+#include "mod_engine/ApplyStep.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace kestrune {
 namespace {

@@ -1,13 +1,13 @@
 // The installation run: Start, Next, Previous, the fast loop, the close request and Finish.
-#include "kestrune/InstallRun.h"
+#include "kestrune_core/InstallRun.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "kestrune/ApplyStep.h"
-#include "kestrune/ErrorMessages.h"
-#include "modcommon/StepCode.h"
+#include "mod_common/StepCode.h"
+#include "mod_engine/ApplyStep.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace kestrune {
 namespace {

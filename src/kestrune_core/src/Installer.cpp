@@ -1,14 +1,14 @@
 // The installer service: runs, their commit with the record, marks, clearing, and recovery.
-#include "kestrune/Installer.h"
+#include "kestrune_core/Installer.h"
 
 #include <filesystem>
 
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/KestruneSettings.h"
-#include "kestrune/LineBreaks.h"
-#include "kestrune/ProgramFolderLock.h"
-#include "modcommon/Journal.h"
-#include "modcommon/ReadFile.h"
+#include "kestrune_core/KestruneSettings.h"
+#include "kestrune_core/ProgramFolderLock.h"
+#include "mod_common/Journal.h"
+#include "mod_common/ReadFile.h"
+#include "mod_engine/ErrorMessages.h"
+#include "mod_engine/LineBreaks.h"
 
 namespace kestrune {
 namespace {

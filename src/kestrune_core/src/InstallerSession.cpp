@@ -1,13 +1,13 @@
 // The installer main window's logic without its widgets.
-#include "kestrune/InstallerSession.h"
+#include "kestrune_core/InstallerSession.h"
 
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/KestruneSettings.h"
-#include "kestrune/ModFolders.h"
-#include "kestrune/RepeatRunQuestion.h"
-#include "kestrune/ScriptDetection.h"
-#include "modcommon/AsciiText.h"
-#include "modcommon/ReadFile.h"
+#include "kestrune_core/KestruneSettings.h"
+#include "kestrune_core/ModFolders.h"
+#include "kestrune_core/RepeatRunQuestion.h"
+#include "kestrune_core/ScriptDetection.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ReadFile.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace kestrune {
 namespace {

@@ -1,7 +1,7 @@
 // Kestrune's settings file: default text, opening at start-up, and the lists taken from it.
-#include "kestrune/KestruneSettings.h"
+#include "kestrune_core/KestruneSettings.h"
 
-#include "modcommon/ReadFile.h"
+#include "mod_common/ReadFile.h"
 
 namespace kestrune {
 

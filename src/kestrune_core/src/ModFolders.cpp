@@ -1,11 +1,11 @@
 // The mod folder layout beside the program and the listing of its folders and mod files.
-#include "kestrune/ModFolders.h"
+#include "kestrune_core/ModFolders.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "modcommon/AsciiText.h"
+#include "mod_common/AsciiText.h"
 
 namespace kestrune {
 namespace {

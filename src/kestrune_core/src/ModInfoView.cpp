@@ -1,9 +1,9 @@
 // The texts the main window shows for the current mod.
-#include "kestrune/ModInfoView.h"
+#include "kestrune_core/ModInfoView.h"
 
 #include <algorithm>
 
-#include "modcommon/AsciiText.h"
+#include "mod_common/AsciiText.h"
 
 namespace kestrune {
 namespace {

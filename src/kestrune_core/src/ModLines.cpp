@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "modcommon/AsciiText.h"
-#include "modcommon/ModTags.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ModTags.h"
 
 namespace kestrune::modlines {
 namespace {

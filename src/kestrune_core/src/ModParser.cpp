@@ -1,14 +1,14 @@
 // The .mod parser: tags, blocks, values and steps, read in time linear in the file.
-#include "kestrune/ModParser.h"
+#include "kestrune_core/ModParser.h"
 
 #include <array>
 #include <string_view>
 
 #include "ModLines.h"
-#include "kestrune/ErrorMessages.h"
-#include "modcommon/ModTags.h"
-#include "modcommon/ReadFile.h"
-#include "modcommon/TextLines.h"
+#include "mod_common/ModTags.h"
+#include "mod_common/ReadFile.h"
+#include "mod_common/TextLines.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace kestrune {
 namespace {

@@ -1,8 +1,8 @@
 // Judging a mod's state by round trips of the engine on copies of the files.
-#include "kestrune/ModState.h"
+#include "kestrune_core/ModState.h"
 
-#include "kestrune/ApplyStep.h"
-#include "kestrune/ErrorMessages.h"
+#include "mod_engine/ApplyStep.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace kestrune {
 namespace {

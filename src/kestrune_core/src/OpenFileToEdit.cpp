@@ -1,14 +1,14 @@
 // Opening a step's forum file in the user's text editor.
-#include "kestrune/OpenFileToEdit.h"
+#include "kestrune_core/OpenFileToEdit.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "kestrune/DataFiles.h"
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/LineBreaks.h"
-#include "modcommon/AsciiText.h"
-#include "modcommon/ReadFile.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ReadFile.h"
+#include "mod_engine/DataFiles.h"
+#include "mod_engine/ErrorMessages.h"
+#include "mod_engine/LineBreaks.h"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,4 @@
-#include "kestrune/ProgramFolderLock.h"
+#include "kestrune_core/ProgramFolderLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

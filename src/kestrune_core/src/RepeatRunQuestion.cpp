@@ -1,7 +1,7 @@
 // Asking before a run that would put a mod in twice or take out what is not there.
-#include "kestrune/RepeatRunQuestion.h"
+#include "kestrune_core/RepeatRunQuestion.h"
 
-#include "kestrune/ModState.h"
+#include "kestrune_core/ModState.h"
 
 namespace kestrune {
 

@@ -1,10 +1,10 @@
 // Recognising the forum version from a signature text in its main script.
-#include "kestrune/ScriptDetection.h"
+#include "kestrune_core/ScriptDetection.h"
 
-#include "kestrune/IniFile.h"
-#include "modcommon/AsciiText.h"
-#include "modcommon/ReadFile.h"
-#include "modcommon/TextLines.h"
+#include "kestrune_core/IniFile.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ReadFile.h"
+#include "mod_common/TextLines.h"
 
 namespace kestrune {
 namespace {

@@ -5,18 +5,18 @@
 // original below it; uninstalled in order, it sees the original above and the edited text from
 // its region on. Both states are built from the two line lists, so each step is checked with
 // the engine's own search on exactly the text it will meet, without running the whole mod.
-#include "oxelcheck/ChangeSteps.h"
+#include "oxel_check/ChangeSteps.h"
 
 #include <dtl/dtl.hpp>
 #include <optional>
 #include <variant>
 
-#include "kestrune/ApplyStep.h"
-#include "kestrune/Mod.h"
-#include "modcommon/AsciiText.h"
-#include "modcommon/CommonEnds.h"
-#include "modcommon/ModTags.h"
-#include "modcommon/TextLines.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/CommonEnds.h"
+#include "mod_common/ModTags.h"
+#include "mod_common/TextLines.h"
+#include "mod_engine/ApplyStep.h"
+#include "mod_engine/Mod.h"
 
 namespace oxelcheck {
 namespace {

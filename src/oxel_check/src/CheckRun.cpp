@@ -1,12 +1,12 @@
 // Running a document's steps in memory, forwards and back.
-#include "oxelcheck/CheckRun.h"
+#include "oxel_check/CheckRun.h"
 
-#include "kestrune/ApplyStep.h"
-#include "kestrune/DataFiles.h"
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/ModFileNames.h"
-#include "modcommon/StepCode.h"
-#include "oxelcheck/StepAdvice.h"
+#include "mod_common/StepCode.h"
+#include "mod_engine/ApplyStep.h"
+#include "mod_engine/DataFiles.h"
+#include "mod_engine/ErrorMessages.h"
+#include "mod_engine/ModFileNames.h"
+#include "oxel_check/StepAdvice.h"
 
 namespace oxelcheck {
 

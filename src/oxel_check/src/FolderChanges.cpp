@@ -1,13 +1,13 @@
 // Comparing two forum folders file by file.
-#include "oxelcheck/FolderChanges.h"
+#include "oxel_check/FolderChanges.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <system_error>
 
-#include "kestrune/LineBreaks.h"
-#include "modcommon/ReadFile.h"
+#include "mod_common/ReadFile.h"
+#include "mod_engine/LineBreaks.h"
 
 namespace oxelcheck {
 namespace {

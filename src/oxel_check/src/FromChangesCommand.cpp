@@ -1,10 +1,10 @@
 // oxel --from-changes: compare two folders, write the mod, print what it holds.
-#include "oxelcheck/FromChangesCommand.h"
+#include "oxel_check/FromChangesCommand.h"
 
 #include <map>
 
-#include "oxel/ModWriter.h"
-#include "oxelcheck/FolderChanges.h"
+#include "oxel_check/FolderChanges.h"
+#include "oxel_core/ModWriter.h"
 
 namespace oxelcheck {
 namespace {

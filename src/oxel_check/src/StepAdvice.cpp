@@ -1,17 +1,17 @@
 // Hints for failing searches and warnings for fragile ones.
-#include "oxelcheck/StepAdvice.h"
+#include "oxel_check/StepAdvice.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
 
-#include "kestrune/ApplyStep.h"
-#include "modcommon/AsciiText.h"
-#include "modcommon/CommonEnds.h"
-#include "modcommon/StepCode.h"
-#include "modcommon/TextEncoding.h"
-#include "modcommon/TextLines.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/CommonEnds.h"
+#include "mod_common/StepCode.h"
+#include "mod_common/TextEncoding.h"
+#include "mod_common/TextLines.h"
+#include "mod_engine/ApplyStep.h"
 
 namespace oxelcheck {
 namespace {

@@ -1,5 +1,5 @@
 // The action tree: node ownership, look-ups and the changes an item model mirrors.
-#include "oxel/ActionTree.h"
+#include "oxel_core/ActionTree.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The document: properties, state flags, selection and the tree-editing commands.
-#include "oxel/Document.h"
+#include "oxel_core/Document.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,10 @@
 // Font strings and colour names.
-#include "oxel/Font.h"
+#include "oxel_core/Font.h"
 
 #include <array>
 #include <cstdio>
 
-#include "modcommon/AsciiText.h"
+#include "mod_common/AsciiText.h"
 
 namespace oxel {
 namespace {

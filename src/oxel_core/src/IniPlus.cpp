@@ -1,13 +1,13 @@
 // INI file reading and writing with the profile functions' rules.
-#include "oxel/IniPlus.h"
+#include "oxel_core/IniPlus.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <variant>
 
-#include "modcommon/AsciiText.h"
-#include "modcommon/SafeWrite.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/SafeWrite.h"
 
 namespace oxel {
 namespace {

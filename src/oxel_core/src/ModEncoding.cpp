@@ -1,5 +1,5 @@
 // A mod's encoding: evidence from forum files, and encoding texts into it.
-#include "oxel/ModEncoding.h"
+#include "oxel_core/ModEncoding.h"
 
 namespace oxel {
 

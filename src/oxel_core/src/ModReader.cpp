@@ -1,7 +1,7 @@
 // The editor's .mod reader: overlapping blocks, pending texts across blocks, linear scanning.
-#include "oxel/ModReader.h"
+#include "oxel_core/ModReader.h"
 
-#include "oxel/ModEncoding.h"
+#include "oxel_core/ModEncoding.h"
 
 #include <array>
 #include <cstdint>
@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "modcommon/AsciiText.h"
-#include "modcommon/ModTags.h"
-#include "modcommon/ReadFile.h"
-#include "modcommon/TextLines.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ModTags.h"
+#include "mod_common/ReadFile.h"
+#include "mod_common/TextLines.h"
 
 namespace oxel {
 namespace {

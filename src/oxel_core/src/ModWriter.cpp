@@ -1,10 +1,10 @@
 // The editor's .mod writer and the two ways of saving.
-#include "oxel/ModWriter.h"
+#include "oxel_core/ModWriter.h"
 
 #include <array>
 
-#include "modcommon/ModTags.h"
-#include "modcommon/SafeWrite.h"
+#include "mod_common/ModTags.h"
+#include "mod_common/SafeWrite.h"
 
 namespace oxel {
 namespace {

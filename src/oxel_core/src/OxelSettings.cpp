@@ -1,5 +1,5 @@
 // Loading and saving the editor's settings file and reading "path.cfg".
-#include "oxel/OxelSettings.h"
+#include "oxel_core/OxelSettings.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <variant>
 
-#include "modcommon/AsciiText.h"
-#include "oxel/IniPlus.h"
-#include "oxel/Paths.h"
+#include "mod_common/AsciiText.h"
+#include "oxel_core/IniPlus.h"
+#include "oxel_core/Paths.h"
 
 namespace oxel {
 namespace {

@@ -1,7 +1,7 @@
 // Code-page and letter-case rules of path styles.
-#include "oxel/PathStyle.h"
+#include "oxel_core/PathStyle.h"
 
-#include "modcommon/AsciiText.h"
+#include "mod_common/AsciiText.h"
 
 namespace oxel {
 

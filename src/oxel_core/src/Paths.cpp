@@ -1,5 +1,5 @@
 // Path functions over a path style, aware of double-byte characters.
-#include "oxel/Paths.h"
+#include "oxel_core/Paths.h"
 
 #include <sys/stat.h>
 

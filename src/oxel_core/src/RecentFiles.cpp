@@ -1,5 +1,5 @@
 // Recording opened files and trimming the list to its maximum.
-#include "oxel/RecentFiles.h"
+#include "oxel_core/RecentFiles.h"
 
 #include <algorithm>
 

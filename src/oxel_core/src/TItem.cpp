@@ -1,9 +1,9 @@
 // The per-kind table of the action tree.
-#include "oxel/TItem.h"
+#include "oxel_core/TItem.h"
 
 #include <array>
 
-#include "modcommon/ModTags.h"
+#include "mod_common/ModTags.h"
 
 namespace oxel {
 namespace {

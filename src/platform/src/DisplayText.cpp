@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
-#include "modcommon/TextEncoding.h"
+#include "mod_common/TextEncoding.h"
 
 namespace platform {
 

@@ -3,15 +3,14 @@
 #include "platform/RegistryStore.h"
 #include "platform/XdgAssociation.h"
 
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
-#include "modcommon/AsciiText.h"
-#include "modcommon/ReadFile.h"
-#include "modcommon/SafeWrite.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ReadFile.h"
+#include "mod_common/SafeWrite.h"
 
 namespace platform {
 namespace {

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <utility>
 
-#include "modcommon/AsciiText.h"
-#include "modcommon/ReadFile.h"
-#include "modcommon/SafeWrite.h"
-#include "modcommon/TextEncoding.h"
+#include "mod_common/AsciiText.h"
+#include "mod_common/ReadFile.h"
+#include "mod_common/SafeWrite.h"
+#include "mod_common/TextEncoding.h"
 
 namespace platform {
 namespace {

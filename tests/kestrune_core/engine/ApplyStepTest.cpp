@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "kestrune/ApplyStep.h"
+#include "mod_engine/ApplyStep.h"
 
 using kestrune::ApplyStep;
 using kestrune::DataFileList;

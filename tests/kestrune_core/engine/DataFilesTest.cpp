@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "kestrune/ApplyStep.h"
-#include "kestrune/DataFiles.h"
+#include "mod_engine/ApplyStep.h"
+#include "mod_engine/DataFiles.h"
 
 using kestrune::ApplyStep;
 using kestrune::DataFileList;

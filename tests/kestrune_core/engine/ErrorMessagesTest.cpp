@@ -1,7 +1,7 @@
 // The fault texts as the boxes and the run log show them.
 #include <gtest/gtest.h>
 
-#include "kestrune/ErrorMessages.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace {
 

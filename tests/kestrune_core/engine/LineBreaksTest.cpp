@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "kestrune/LineBreaks.h"
+#include "mod_engine/LineBreaks.h"
 
 using kestrune::ConvertLineBreaks;
 using kestrune::DetectLineBreakStyle;

@@ -11,7 +11,7 @@
 #include "ReferenceParser.h"
 #include "ScriptedBoxFn.h"
 #include "TestSupport.h"
-#include "kestrune/ModParser.h"
+#include "kestrune_core/ModParser.h"
 
 using enginetest::Lines;
 using kestrune::ParseModFile;

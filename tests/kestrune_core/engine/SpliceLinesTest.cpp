@@ -1,7 +1,7 @@
 // Finding a text as whole lines and splicing another text in.
 #include <gtest/gtest.h>
 
-#include "kestrune/ApplyStep.h"
+#include "mod_engine/ApplyStep.h"
 
 using kestrune::SpliceLines;
 

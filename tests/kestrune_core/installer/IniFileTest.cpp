@@ -1,5 +1,5 @@
 // Reading and writing rules of the settings object.
-#include "kestrune/IniFile.h"
+#include "kestrune_core/IniFile.h"
 
 #include <gtest/gtest.h>
 

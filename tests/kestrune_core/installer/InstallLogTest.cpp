@@ -1,5 +1,5 @@
 // The installed-mods log: loading, conversion of the old format, recording and saving.
-#include "kestrune/InstallLog.h"
+#include "kestrune_core/InstallLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The main window's logic driven without widgets: start-up, ticks, runs, log and exit.
-#include "kestrune/InstallerSession.h"
+#include "kestrune_core/InstallerSession.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include "InstallerTestSupport.h"
 #include "PowerCutFileSystem.h"
 #include "TestSupport.h"
-#include "kestrune/ErrorMessages.h"
-#include "kestrune/Installer.h"
-#include "kestrune/KestruneSettings.h"
-#include "kestrune/RepeatRunQuestion.h"
-#include "modcommon/ModTags.h"
+#include "kestrune_core/Installer.h"
+#include "kestrune_core/KestruneSettings.h"
+#include "kestrune_core/RepeatRunQuestion.h"
+#include "mod_common/ModTags.h"
+#include "mod_engine/ErrorMessages.h"
 
 namespace {
 
@@ -578,8 +578,9 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
     };
     freshForum();
     kestrune::TMod mod;
-    mod.Steps = {{"Sources/Post.pl", "    old line", modcommon::ActionKind::Replace, "    new line"},
-                 {"Sources/Subs.pl", "sub Subs {", modcommon::ActionKind::AddAfter, "# subs"}};
+    mod.Steps = {
+        {"Sources/Post.pl", "    old line", modcommon::ActionKind::Replace, "    new line"},
+        {"Sources/Subs.pl", "sub Subs {", modcommon::ActionKind::AddAfter, "# subs"}};
     kestrune::RunInputs inputs;
     inputs.forumFolder = m_forum.folder();
     inputs.logKey = "yabb 2.1\\Polls.mod";

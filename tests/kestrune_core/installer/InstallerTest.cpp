@@ -1,6 +1,6 @@
 // The installer service: what a run reports, and the commit's refusals when a forum file is no
 // longer the one that was read.
-#include "kestrune/Installer.h"
+#include "kestrune_core/Installer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "TestSupport.h"
-#include "modcommon/ModTags.h"
+#include "mod_common/ModTags.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ const std::string kSubsInstalled = "sub Subs {\n}\n# reply\n";
 kestrune::TMod ReplyMod() {
     kestrune::TMod mod;
     mod.FileName = "Reply.mod";
-    mod.Steps = {
-        {"Sources/Post.pl", "    print $form;", modcommon::ActionKind::Replace, "    print $reply_form;"},
-        {"Sources/Subs.pl", "}", modcommon::ActionKind::AddAfter, "# reply"}};
+    mod.Steps = {{"Sources/Post.pl", "    print $form;", modcommon::ActionKind::Replace,
+                  "    print $reply_form;"},
+                 {"Sources/Subs.pl", "}", modcommon::ActionKind::AddAfter, "# reply"}};
     return mod;
 }
 

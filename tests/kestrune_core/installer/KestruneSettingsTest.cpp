@@ -1,5 +1,5 @@
 // The settings file: default text, opening at start-up and the lists taken from it.
-#include "kestrune/KestruneSettings.h"
+#include "kestrune_core/KestruneSettings.h"
 
 #include <gtest/gtest.h>
 

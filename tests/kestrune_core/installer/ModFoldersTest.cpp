@@ -1,5 +1,5 @@
 // Listing the mod folders and a folder's mod files.
-#include "kestrune/ModFolders.h"
+#include "kestrune_core/ModFolders.h"
 
 #include <gtest/gtest.h>
 

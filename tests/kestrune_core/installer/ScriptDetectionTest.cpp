@@ -1,11 +1,11 @@
 // Recognising the forum version from its main script, with the shipped detection table.
-#include "kestrune/ScriptDetection.h"
+#include "kestrune_core/ScriptDetection.h"
 
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "kestrune/IniFile.h"
-#include "kestrune/KestruneSettings.h"
+#include "kestrune_core/IniFile.h"
+#include "kestrune_core/KestruneSettings.h"
 
 namespace {
 

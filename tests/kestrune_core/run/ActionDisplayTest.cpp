@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "RunFixtures.h"
-#include "kestrune/RunView.h"
-#include "modcommon/ModTags.h"
+#include "kestrune_core/RunView.h"
+#include "mod_common/ModTags.h"
 
 namespace {
 

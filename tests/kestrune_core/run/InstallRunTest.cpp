@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "RunFixtures.h"
-#include "kestrune/InstallRun.h"
-#include "modcommon/ModTags.h"
+#include "kestrune_core/InstallRun.h"
+#include "mod_common/ModTags.h"
 
 namespace {
 

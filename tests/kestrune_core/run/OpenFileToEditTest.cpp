@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "RunFixtures.h"
-#include "kestrune/InstallRun.h"
-#include "kestrune/OpenFileToEdit.h"
-#include "modcommon/ModTags.h"
+#include "kestrune_core/InstallRun.h"
+#include "kestrune_core/OpenFileToEdit.h"
+#include "mod_common/ModTags.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RunFixtures.h"
-#include "kestrune/InstallRun.h"
+#include "kestrune_core/InstallRun.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "QuickReplyMod.h"
 #include "TestSupport.h"
-#include "kestrune/InstallRun.h"
-#include "kestrune/Mod.h"
-#include "kestrune/RunObserver.h"
+#include "kestrune_core/InstallRun.h"
+#include "kestrune_core/RunObserver.h"
+#include "mod_engine/Mod.h"
 
 namespace runtest {
 

@@ -1,6 +1,6 @@
 // Plans of several runs simulated in memory: mods that go together, mods that clash, and
 // where a clash comes from.
-#include "kestrune/InstallPlan.h"
+#include "kestrune_core/InstallPlan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A mod's state read from the files: every kind of step, whole, in part, by hand and gone.
-#include "kestrune/ModState.h"
+#include "kestrune_core/ModState.h"
 
 #include <gtest/gtest.h>
 

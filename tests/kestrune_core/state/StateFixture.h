@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "kestrune/Mod.h"
+#include "mod_engine/Mod.h"
 
 namespace statetest {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <string>
 
-#include "modcommon/MessageBox.h"
+#include "mod_common/MessageBox.h"
 
 class QWidget;
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "modcommon/FileSystem.h"
+#include "mod_common/FileSystem.h"
 
 namespace platform {
 

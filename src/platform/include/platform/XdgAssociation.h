@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "modcommon/FileSystem.h"
+#include "mod_common/FileSystem.h"
 #include "platform/DesktopAssociation.h"
 
 namespace platform {

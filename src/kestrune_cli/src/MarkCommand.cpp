@@ -1,0 +1,55 @@
+// mark / unmark / clear-log: changes to install.log alone, as the window's Ctrl-click and its
+// "&Clear Install Log" button make them.
+#include "kestrune_cli/Commands.h"
+#include "kestrune_cli/TerminalText.h"
+#include "kestrune_core/ModFolders.h"
+#include "mod_common/ReadFile.h"
+#include "mod_engine/ErrorMessages.h"
+
+namespace kestrune::cli {
+namespace {
+
+void WriteLogFailure(const modcommon::FileFailure& failure, std::ostream& err) {
+    err << "Could not save the installed-mods log\n"
+        << failure.path << "\n"
+        << failure.reason << "\n";
+}
+
+}  // namespace
+
+int MarkCommand(CliSession& cli, bool installed, std::ostream& out) {
+    std::optional<int> exitCode;
+    std::optional<ModRef> ref = cli.FindListedMod(exitCode);
+    if (!ref) {
+        return *exitCode;
+    }
+    InstallerSession& session = cli.session();
+    const std::string key = ModLogKey(session.selectedFolderName(),
+                                      session.mods()[static_cast<size_t>(ref->item)].name);
+    // As in the window: a mark needs the forum, though it changes none of its files.
+    if (!modcommon::IsExistingFile(session.scriptPath())) {
+        cli.err() << ToTerminal(ErrorBoxText(4)) << "\n";
+        return kExitBadInput;
+    }
+    Installer& installer = session.installer();
+    if (auto failure = installed ? installer.Mark(key) : installer.Unmark(key)) {
+        WriteLogFailure(*failure, cli.err());
+        return kExitWriteFailed;  // install.log keeps its old content
+    }
+    out << key << (installed ? " marked as installed" : " marked as not installed") << "\n"
+        << ModCounterText(session.mods().size(), session.log().size()) << "\n";
+    return kExitOk;
+}
+
+int ClearLogCommand(CliSession& cli, std::ostream& out) {
+    InstallerSession& session = cli.session();
+    if (auto failure = session.installer().ClearLog()) {
+        WriteLogFailure(*failure, cli.err());
+        return kExitWriteFailed;
+    }
+    session.RefreshModList();
+    out << "install.log cleared\n" << session.counterText() << "\n";
+    return kExitOk;
+}
+
+}  // namespace kestrune::cli

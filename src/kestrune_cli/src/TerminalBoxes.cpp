@@ -1,0 +1,32 @@
+// Message boxes printed to standard error.
+#include "kestrune_cli/TerminalBoxes.h"
+
+#include "kestrune_cli/TerminalText.h"
+
+namespace kestrune::cli {
+
+using modcommon::BoxAnswer;
+using modcommon::BoxButtons;
+using modcommon::BoxKind;
+
+modcommon::MessageBoxFn TerminalBoxes::Fn() {
+    return [this](const modcommon::BoxRequest& request) { return Show(request); };
+}
+
+BoxAnswer TerminalBoxes::Show(const modcommon::BoxRequest& request) {
+    if (request.buttons == BoxButtons::Ok) {
+        if (request.kind == BoxKind::Warning && m_quietWarnings) {
+            return BoxAnswer::Ok;
+        }
+        m_err << ToTerminal(request.text) << "\n";
+        return BoxAnswer::Ok;
+    }
+    if (!m_echoQuestions) {
+        return m_questionAnswer;
+    }
+    const char* answer = m_questionAnswer == BoxAnswer::Yes ? "Yes" : "No";
+    m_err << ToTerminal(request.text) << "\n(answered " << answer << ")\n";
+    return m_questionAnswer;
+}
+
+}  // namespace kestrune::cli

@@ -1,0 +1,41 @@
+// The state of every mod in the selected mod folder, beside what install.log records: for the
+// command line's status and the mod list's marks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kestrune_core/ForumFiles.h"
+#include "kestrune_core/InstallerSession.h"
+#include "kestrune_core/ModState.h"
+
+namespace kestrune {
+
+struct ListedModState {
+    std::string name;  // the mod file's name, as the list shows it
+    std::string key;   // its install.log key
+    bool recorded = false;
+    TMod mod;
+    // A mod whose parse reported a fault is not judged (unknown): its steps may be cut short.
+    bool parseFaulted = false;
+    int parseFault = 0;  // the first fault's code; 0 when the text limit stopped the parse
+    ModStatus status;
+
+    bool agrees() const { return RecordAgrees(recorded, status.state); }
+};
+
+// Parses (quietly: faults are kept, not shown) and judges every mod of the session's list,
+// or only item `only`, over `files`, which they share.
+std::vector<ListedModState> JudgeListedMods(const InstallerSession& session, ForumFiles& files,
+                                            std::optional<int> only = std::nullopt);
+
+// The same over the session's forum folder and line-break setting; nothing while the main
+// script is missing.
+std::vector<ListedModState> JudgeListedMods(const InstallerSession& session);
+
+// One line for the mod list's tooltip: "Files: installed" and, when install.log says
+// otherwise, what it records.
+std::string StateLine(const ListedModState& listed);
+
+}  // namespace kestrune

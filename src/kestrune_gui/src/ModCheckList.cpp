@@ -1,0 +1,89 @@
+// The mod list: one item per mod file with a tick box.
+#include "kestrune_gui/ModCheckList.h"
+
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include "kestrune_gui/ModListDelegate.h"
+
+namespace kestrunegui {
+
+ModCheckList::ModCheckList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setItemDelegate(new ModListDelegate(this));
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_inPress && row >= 0) {
+            emit modClicked(row);
+        }
+    });
+}
+
+void ModCheckList::setMods(const QStringList& names, const QList<bool>& ticks) {
+    const QSignalBlocker blocker(this);
+    bool sameNames = count() == names.size();
+    for (int row = 0; sameNames && row < count(); ++row) {
+        sameNames = item(row)->text() == names[row];
+    }
+    if (!sameNames) {
+        clear();
+        for (const QString& name : names) {
+            auto* entry = new QListWidgetItem(name, this);
+            entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            // 15 px rows: the list's fixed height then shows 16 mods, which the layout counts on.
+            entry->setSizeHint(QSize(0, 15));
+        }
+    }
+    for (int row = 0; row < count(); ++row) {
+        const bool tick = row < ticks.size() && ticks[row];
+        item(row)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+namespace {
+constexpr int kStateLineRole = Qt::UserRole + 1;
+}
+
+void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& disagree) {
+    const QSignalBlocker blocker(this);
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* entry = item(row);
+        const QString line = row < stateLines.size() ? stateLines[row] : QString();
+        const bool marked = row < disagree.size() && disagree[row];
+        entry->setData(kStateLineRole, line);
+        entry->setToolTip(line);
+        // Unmarked rows keep no font or colour of their own, so the list's look still applies.
+        if (marked) {
+            QFont font = this->font();
+            font.setItalic(true);
+            entry->setFont(font);
+            entry->setForeground(QColor(0x90, 0x00, 0x00));
+        } else {
+            entry->setData(Qt::FontRole, QVariant());
+            entry->setData(Qt::ForegroundRole, QVariant());
+        }
+    }
+}
+
+QString ModCheckList::stateLine(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry != nullptr ? entry->data(kStateLineRole).toString() : QString();
+}
+
+bool ModCheckList::ticked(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry != nullptr && entry->checkState() == Qt::Checked;
+}
+
+void ModCheckList::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event->modifiers().testFlag(Qt::ControlModifier));
+    m_inPress = true;
+    QListWidget::mousePressEvent(event);
+    m_inPress = false;
+    const int row = indexAt(event->position().toPoint()).row();
+    if (row >= 0) {
+        emit modClicked(row);
+    }
+}
+
+}  // namespace kestrunegui

@@ -1,0 +1,262 @@
+// The journal's text: one record a line, fields percent-encoded, sealed by a hash of the rest so
+// that a torn or garbled journal is never acted on.
+#include "mod_common/Journal.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "mod_common/ContentHash.h"
+
+namespace modcommon {
+namespace {
+
+constexpr std::string_view kHeader = "kestrune-journal 1";
+
+std::string Encode(std::string_view field) {
+    std::string out;
+    for (unsigned char c : field) {
+        if (c <= 0x20 || c >= 0x7f || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out.empty() ? "%" : out;  // a lone "%" stands for the empty field
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::optional<std::string> Decode(std::string_view field) {
+    if (field == "%") {
+        return std::string();
+    }
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '%') {
+            out += field[i];
+            continue;
+        }
+        if (i + 2 >= field.size()) {
+            return std::nullopt;
+        }
+        int high = HexValue(field[i + 1]);
+        int low = HexValue(field[i + 2]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t space = line.find(' ', start);
+        if (space == std::string_view::npos) {
+            space = line.size();
+        }
+        fields.push_back(line.substr(start, space - start));
+        start = space + 1;
+    }
+    return fields;
+}
+
+std::string FormatId(const std::optional<ContentId>& id) {
+    return id ? std::to_string(id->size) + " " + id->hash : std::string("- -");
+}
+
+bool IsHash(std::string_view s) {
+    return s.size() == 16 && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+std::optional<uint64_t> ParseSize(std::string_view s) {
+    if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::stoull(std::string(s));
+}
+
+// Absolute, without "." or ".." parts or doubled slashes.
+bool IsPlainAbsolute(const std::string& path) {
+    if (path.empty() || path.front() != '/' || path.find("//") != std::string::npos) {
+        return false;
+    }
+    for (const auto& part : std::filesystem::path(path)) {
+        if (part == "." || part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool InsideRoots(const std::string& path, const std::vector<std::string>& roots) {
+    for (const std::string& root : roots) {
+        if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string SiblingName(const std::string& target, std::string_view tag) {
+    static std::atomic<unsigned> counter{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    char unique[64];
+    std::snprintf(unique, sizeof unique, "%ld-%u-%llx", static_cast<long>(::getpid()), counter++,
+                  static_cast<unsigned long long>(now) & 0xffffffull);
+    std::filesystem::path p(target);
+    std::string name = "." + p.filename().string() + "." + std::string(tag) + "-" + unique;
+    return (p.parent_path() / name).string();
+}
+
+bool IsSiblingName(const std::string& target, const std::string& candidate, std::string_view tag) {
+    std::filesystem::path t(target);
+    std::filesystem::path c(candidate);
+    if (c.parent_path() != t.parent_path()) {
+        return false;
+    }
+    const std::string prefix = "." + t.filename().string() + "." + std::string(tag) + "-";
+    const std::string name = c.filename().string();
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find_first_not_of("0123456789abcdef-", prefix.size()) == std::string::npos;
+}
+
+void RemoveDeadTemporaries(const std::string& target, FileSystem& fs) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    const std::string prefix = "." + std::filesystem::path(target).filename().string() + ".tmp-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string path = entry.path().string();
+        if (!IsSiblingName(target, path, "tmp")) {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            fs.Unlink(path);
+        }
+    }
+}
+
+std::string FormatJournal(const Journal& journal) {
+    std::string text = std::string(kHeader) + "\n";
+    text += "title " + Encode(journal.title) + "\n";
+    text += std::string("state ") + (journal.undo ? "undo" : "commit") + "\n";
+    for (const std::string& root : journal.roots) {
+        text += "root " + Encode(root) + "\n";
+    }
+    for (const JournalEntry& e : journal.files) {
+        text += "file " + Encode(e.path) + " " + Encode(e.target) + " " + Encode(e.temp) + " " +
+                (e.backup.empty() ? std::string("-") : Encode(e.backup)) + " " +
+                FormatId(e.before) + " " + FormatId(e.after) + "\n";
+    }
+    text += "end " + ContentHash(text) + "\n";
+    return text;
+}
+
+std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot) {
+    const size_t endAt = text.rfind("end ");
+    if (endAt == std::string_view::npos || (endAt > 0 && text[endAt - 1] != '\n') ||
+        text.substr(endAt) != "end " + ContentHash(text.substr(0, endAt)) + "\n") {
+        whyNot = "the journal is incomplete or damaged";
+        return std::nullopt;
+    }
+    auto bad = [&](std::string reason) {
+        whyNot = std::move(reason);
+        return std::optional<Journal>();
+    };
+    Journal journal;
+    size_t start = 0;
+    int lineNumber = 0;
+    bool sawState = false;
+    while (start < endAt) {
+        const size_t lf = text.find('\n', start);
+        const std::string_view line = text.substr(start, lf - start);
+        start = lf + 1;
+        const std::vector<std::string_view> f = Fields(line);
+        if (lineNumber++ == 0) {
+            if (line != kHeader) {
+                return bad("the journal is of an unknown kind");
+            }
+            continue;
+        }
+        if (f[0] == "title" && f.size() == 2) {
+            auto title = Decode(f[1]);
+            if (!title) {
+                return bad("the journal is garbled");
+            }
+            journal.title = *title;
+        } else if (f[0] == "state" && f.size() == 2 && (f[1] == "commit" || f[1] == "undo")) {
+            journal.undo = f[1] == "undo";
+            sawState = true;
+        } else if (f[0] == "root" && f.size() == 2) {
+            auto root = Decode(f[1]);
+            if (!root || !IsPlainAbsolute(*root) || root->back() != '/' || *root == "/") {
+                return bad("the journal names an unusable folder");
+            }
+            journal.roots.push_back(*root);
+        } else if (f[0] == "file" && f.size() == 9) {
+            JournalEntry e;
+            auto path = Decode(f[1]);
+            auto target = Decode(f[2]);
+            auto temp = Decode(f[3]);
+            auto backup = f[4] == "-" ? std::optional<std::string>("") : Decode(f[4]);
+            auto afterSize = ParseSize(f[7]);
+            if (!path || !target || !temp || !backup || !afterSize || !IsHash(f[8])) {
+                return bad("the journal is garbled");
+            }
+            if (f[5] != "-" || f[6] != "-") {
+                auto beforeSize = ParseSize(f[5]);
+                if (!beforeSize || !IsHash(f[6])) {
+                    return bad("the journal is garbled");
+                }
+                e.before = ContentId{*beforeSize, std::string(f[6])};
+            }
+            e.path = *path;
+            e.target = *target;
+            e.temp = *temp;
+            e.backup = *backup;
+            e.after = ContentId{*afterSize, std::string(f[8])};
+            if (!IsPlainAbsolute(e.path) || !InsideRoots(e.path, journal.roots)) {
+                return bad("the journal names a file outside its folders: " + e.path);
+            }
+            if (!IsPlainAbsolute(e.target) || !IsSiblingName(e.target, e.temp, "tmp") ||
+                (!e.backup.empty() && !IsSiblingName(e.target, e.backup, "bak")) ||
+                e.backup.empty() != !e.before) {
+                return bad("the journal names files that are not of our own naming: " + e.path);
+            }
+            journal.files.push_back(std::move(e));
+        } else {
+            return bad("the journal is garbled");
+        }
+    }
+    if (!sawState || journal.files.empty()) {
+        return bad("the journal is incomplete or damaged");
+    }
+    return journal;
+}
+
+}  // namespace modcommon

@@ -1,0 +1,352 @@
+#include "mod_common/SafeWrite.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "mod_common/Journal.h"
+#include "mod_common/ReadFile.h"
+
+namespace modcommon {
+namespace {
+
+struct Slot {
+    const PendingWrite* request = nullptr;
+    std::string target;       // the real file: a symlink's final target
+    std::string temp;         // cleared once it is renamed over the target (or was never made)
+    std::string plannedTemp;  // as the journal names it, whatever became of it
+    std::string backup;       // second name of the old file, kept until every rename succeeded
+    bool existed = false;
+    struct stat old {};
+    std::optional<ContentId> before;  // journaled commits only
+};
+
+std::string Reason(int err) {
+    return std::strerror(err);
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// The file the path finally names, so that writing a symlink replaces its target and the
+// link itself stays in place.
+std::string ResolveTarget(const std::string& path, FileSystem& fs) {
+    std::filesystem::path p(path);
+    struct stat st {};
+    std::string next;
+    for (int hops = 0; hops < 40 && fs.Lstat(p.string(), &st) == 0 && S_ISLNK(st.st_mode) &&
+                       fs.ReadLink(p.string(), next) == 0;
+         ++hops) {
+        const std::filesystem::path step(next);
+        p = step.is_absolute() ? step : p.parent_path() / step;
+    }
+    return p.lexically_normal().string();
+}
+
+class Commit {
+  public:
+    // `syncFolders` false leaves the new names to a later flush of the whole file system.
+    Commit(const std::vector<PendingWrite>& files, FileSystem& fs, const JournalPlace* journal,
+           bool syncFolders = true)
+        : m_slots(files.size()), m_fs(fs), m_place(journal), m_syncFolders(syncFolders) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            m_slots[i].request = &files[i];
+        }
+    }
+
+    std::optional<FileFailure> Run() {
+        for (Slot& s : m_slots) {
+            if (auto failure = Examine(s)) {
+                return failure;
+            }
+        }
+        if (m_place != nullptr) {
+            if (auto failure = WriteJournal(false)) {
+                return failure;
+            }
+        }
+        // Many files are flushed together, one commit per file system, where a flush each
+        // would cost a commit each. Backups must be durable too before the first switch.
+        const bool batch = m_slots.size() > 1 || m_place != nullptr;
+        for (Slot& s : m_slots) {
+            if (auto failure = WriteTemp(s, !batch)) {
+                return Abandon(std::move(*failure));
+            }
+        }
+        if (batch) {
+            for (Slot& s : m_slots) {
+                if (s.existed && m_fs.Link(s.target, s.backup) != 0) {
+                    int err = errno;
+                    s.backup.clear();
+                    return Abandon({s.request->path, Reason(err), {}});
+                }
+            }
+            if (auto failure = FlushFileSystems()) {
+                return Abandon(std::move(*failure));
+            }
+        }
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            if (auto failure = Switch(m_slots[i])) {
+                return RollBack(i, std::move(*failure));
+            }
+        }
+        for (Slot& s : m_slots) {
+            RemoveIfNamed(s.backup);
+        }
+        SyncTargetFolders();
+        if (m_place != nullptr) {
+            m_fs.Unlink(m_place->path);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    std::optional<FileFailure> Examine(Slot& s) {
+        const std::string& path = s.request->path;
+        if (s.request->expected) {
+            if (auto refusal = ReplaceRefusal(path, *s.request->expected, m_fs)) {
+                return FileFailure{path, *refusal, {}};
+            }
+        }
+        s.target = ResolveTarget(path, m_fs);
+        if (m_fs.Stat(s.target, &s.old) == 0) {
+            if (S_ISDIR(s.old.st_mode)) {
+                return FileFailure{path, Reason(EISDIR), {}};
+            }
+            if ((s.old.st_mode & 0222) == 0) {
+                return FileFailure{path, "the file is read-only", {}};
+            }
+            s.existed = true;
+        } else if (errno != ENOENT) {
+            return FileFailure{path, Reason(errno), {}};
+        }
+        s.temp = s.plannedTemp = SiblingName(s.target, "tmp");
+        const bool batch = m_slots.size() > 1 || m_place != nullptr;
+        if (s.existed && batch) {
+            s.backup = SiblingName(s.target, "bak");
+        }
+        if (m_place != nullptr && s.existed && s.request->before && s.request->expected) {
+            s.before = s.request->before;
+        } else if (m_place != nullptr && s.existed) {
+            std::string old;
+            if (auto reason = ReadRegularFile(s.target, old)) {
+                return FileFailure{path, reason->reason, {}};
+            }
+            s.before = ContentIdOf(old);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<FileFailure> WriteJournal(bool undo) {
+        Journal journal;
+        journal.title = m_place->title;
+        journal.undo = undo;
+        journal.roots = m_place->roots;
+        for (const Slot& s : m_slots) {
+            journal.files.push_back({s.request->path, s.target, s.plannedTemp, s.backup, s.before,
+                                     ContentIdOf(s.request->bytes)});
+        }
+        if (!undo) {
+            struct stat st {};
+            if (m_fs.Lstat(m_place->path, &st) == 0) {
+                return FileFailure{
+                    m_place->path, "an interrupted run has not been finished or undone yet", {}};
+            }
+        }
+        // The journal's bytes are flushed now; its name is made durable by the flush of its
+        // file system that comes before the first switch anyway, which saves a flush a run.
+        const std::vector<PendingWrite> text = {{m_place->path, FormatJournal(journal)}};
+        auto failure = Commit(text, m_fs, nullptr, /*syncFolders=*/undo).Run();
+        if (failure && !undo) {
+            m_fs.Unlink(m_place->path);  // it may have been switched in before the failure
+        }
+        return failure;
+    }
+
+    std::optional<FileFailure> WriteTemp(Slot& s, bool flush) {
+        const std::string& path = s.request->path;
+        int fd = m_fs.Open(s.temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) {
+            int err = errno;
+            s.temp.clear();  // not ours: never remove what we did not create
+            return FileFailure{path, Reason(err), {}};
+        }
+        auto fail = [&](int err) {
+            m_fs.Close(fd);
+            return FileFailure{path, Reason(err), {}};
+        };
+        const std::string& bytes = s.request->bytes;
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = m_fs.Write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return fail(errno);
+            }
+            if (n == 0) {
+                return fail(ENOSPC);
+            }
+            done += static_cast<size_t>(n);
+        }
+        if (s.existed) {
+            if (m_fs.Fchmod(fd, s.old.st_mode & 07777) != 0) {
+                return fail(errno);
+            }
+            // Keep the forum's owner when an administrator runs us as root; a failure to do
+            // so only matters to root, who will then own the file.
+            [[maybe_unused]] int ignored = m_fs.Fchown(fd, s.old.st_uid, s.old.st_gid);
+        }
+        if (flush && m_fs.Fsync(fd) != 0) {
+            return fail(errno);
+        }
+        if (m_fs.Close(fd) != 0) {
+            return FileFailure{path, Reason(errno), {}};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<FileFailure> FlushFileSystems() {
+        std::vector<std::pair<std::string, const std::string*>> folders;  // folder, file named
+        for (const Slot& s : m_slots) {
+            folders.emplace_back(FolderOf(s.temp), &s.request->path);
+        }
+        if (m_place != nullptr) {
+            folders.emplace_back(FolderOf(m_place->path), &m_place->path);
+        }
+        std::set<dev_t> flushed;
+        for (const auto& [folder, named] : folders) {
+            struct stat st {};
+            if (m_fs.Stat(folder.empty() ? "." : folder, &st) == 0 &&
+                !flushed.insert(st.st_dev).second) {
+                continue;
+            }
+            if (m_fs.SyncFileSystem(folder) != 0) {
+                return FileFailure{*named, Reason(errno), {}};
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<FileFailure> Switch(Slot& s) {
+        // The last look before the switch: the file must still be the one that was read.
+        if (s.request->expected) {
+            if (auto refusal = ReplaceRefusal(s.request->path, *s.request->expected, m_fs)) {
+                return FileFailure{s.request->path, *refusal, {}};
+            }
+        }
+        if (m_fs.Rename(s.temp, s.target) != 0) {
+            return FileFailure{s.request->path, Reason(errno), {}};
+        }
+        s.temp.clear();
+        return std::nullopt;
+    }
+
+    // Before any file was replaced: nothing to undo, only our own files to remove.
+    FileFailure Abandon(FileFailure failure) {
+        for (Slot& s : m_slots) {
+            RemoveIfNamed(s.temp);
+            RemoveIfNamed(s.backup);
+        }
+        if (m_place != nullptr) {
+            m_fs.Unlink(m_place->path);
+        }
+        return failure;
+    }
+
+    // The switch of slot `failed` failed: put the ones before it back. An original that can't
+    // be put back keeps its backup, and the journal stays for the next start to try again.
+    FileFailure RollBack(size_t failed, FileFailure failure) {
+        if (m_place != nullptr) {
+            WriteJournal(true);  // from here on, a recovery must undo, never finish
+        }
+        std::string stuck;
+        for (size_t j = 0; j < failed; ++j) {
+            Slot& done = m_slots[j];
+            if (!done.existed) {
+                if (m_fs.Unlink(done.target) != 0) {
+                    stuck += done.request->path + " was created and could not be removed (" +
+                             Reason(errno) + ").\n";
+                }
+            } else if (m_fs.Rename(done.backup, done.target) == 0) {
+                done.backup.clear();
+            } else {
+                stuck += done.request->path + " holds the new content (" + Reason(errno) +
+                         "); its original is kept in " + done.backup + ".\n";
+                done.temp.clear();
+                done.backup.clear();  // the only copy of the original: never removed
+            }
+        }
+        for (Slot& s : m_slots) {
+            RemoveIfNamed(s.temp);
+            RemoveIfNamed(s.backup);
+        }
+        SyncTargetFolders();
+        if (stuck.empty()) {
+            if (m_place != nullptr) {
+                m_fs.Unlink(m_place->path);
+            }
+        } else {
+            failure.state = stuck;
+            if (m_place != nullptr) {
+                failure.state += "The journal " + m_place->path +
+                                 " is kept; the next start tries again to put them back.\n";
+            }
+        }
+        return failure;
+    }
+
+    void RemoveIfNamed(std::string& path) {
+        if (!path.empty()) {
+            m_fs.Unlink(path);
+            path.clear();
+        }
+    }
+
+    // Each folder once: a mod that edits many files of one folder would otherwise pay for the
+    // same flush again and again.
+    void SyncTargetFolders() {
+        if (!m_syncFolders) {
+            return;
+        }
+        std::set<std::string> folders;
+        for (const Slot& s : m_slots) {
+            if (!s.target.empty()) {
+                folders.insert(FolderOf(s.target));
+            }
+        }
+        for (const std::string& folder : folders) {
+            m_fs.SyncFolder(folder.empty() ? "." : folder);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    FileSystem& m_fs;
+    const JournalPlace* m_place;
+    bool m_syncFolders;
+};
+
+}  // namespace
+
+std::optional<FileFailure> WriteFilesAtomically(const std::vector<PendingWrite>& files,
+                                                FileSystem& fs) {
+    return Commit(files, fs, nullptr).Run();
+}
+
+std::optional<FileFailure> WriteFileAtomically(const std::string& path, const std::string& bytes,
+                                               FileSystem& fs) {
+    return WriteFilesAtomically({PendingWrite{path, bytes, std::nullopt}}, fs);
+}
+
+std::optional<FileFailure> CommitFiles(const std::vector<PendingWrite>& files,
+                                       const JournalPlace& journal, FileSystem& fs) {
+    return Commit(files, fs, &journal).Run();
+}
+
+}  // namespace modcommon

@@ -1,0 +1,32 @@
+// Which bytes a mod's texts are: UTF-8 or single-byte, as the forum files they patch. A search
+// text only matches when its bytes are the forum's, so a mod takes its encoding from the forum.
+//
+//   if (auto evidence = oxel::EncodingEvidence(forumFileBytes)) doc.TakeForumEncoding(*evidence);
+//   std::optional<std::string> bytes = oxel::EncodeText(typedUtf8, doc.Encoding());
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mod_common/TextEncoding.h"
+
+namespace oxel {
+
+using modcommon::TextEncoding;
+
+// What a file's bytes say about its encoding: nothing while the text (up to its first NUL,
+// where a mod ends) is plain ASCII, which reads the same either way; else UTF-8 when valid,
+// single-byte otherwise.
+std::optional<TextEncoding> EncodingEvidence(std::string_view bytes);
+
+// Text given as UTF-8, as bytes of `encoding`; nothing when a character can't be held.
+std::optional<std::string> EncodeText(std::string_view utf8, TextEncoding encoding);
+
+// Bytes of `from` as bytes of `to`; nothing when a character can't be held in `to`.
+std::optional<std::string> Reencode(std::string_view bytes, TextEncoding from, TextEncoding to);
+
+// "UTF-8" or "Single-byte", as the status bar names them.
+std::string_view EncodingName(TextEncoding encoding);
+
+}  // namespace oxel

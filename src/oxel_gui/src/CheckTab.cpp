@@ -1,0 +1,255 @@
+// The Check tab: a table of step results over the in-memory run.
+#include "oxel_gui/CheckTab.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "oxel_gui/FieldText.h"
+#include "platform/DisplayText.h"
+
+namespace oxelgui {
+namespace {
+
+enum Column { kStep, kFile, kInstall, kUninstall, kHint, kWarnings, kColumnCount };
+
+QString UninstallText(const oxelcheck::CheckRow& row) {
+    switch (row.uninstall) {
+        case oxelcheck::UninstallResult::Restored:
+            return QObject::tr("gives the original back");
+        case oxelcheck::UninstallResult::Failed:
+            return QObject::tr("fails, code %1").arg(row.uninstallCode);
+        case oxelcheck::UninstallResult::Differs:
+            return QObject::tr("the file differs from the original");
+        case oxelcheck::UninstallResult::NotRun:
+            break;
+    }
+    return QStringLiteral("-");
+}
+
+// One paragraph per cell: a row's height follows its word-wrapped text, not its line breaks.
+QString Joined(const std::vector<std::string>& parts) {
+    QStringList texts;
+    for (const std::string& part : parts) {
+        texts << ViewText(part);
+    }
+    return texts.join(QStringLiteral(" "));
+}
+
+}  // namespace
+
+CheckTab::CheckTab(oxel::Document& doc, std::function<std::string()> forumScriptPath,
+                   std::function<void(oxel::ActionNode*)> selectNode, QWidget* parent)
+    : QWidget(parent),
+      m_doc(doc),
+      m_forumScriptPath(std::move(forumScriptPath)),
+      m_selectNode(std::move(selectNode)),
+      m_timer(new QTimer(this)),
+      m_status(new QLabel(this)),
+      m_table(new QTreeWidget(this)),
+      m_details(new QLabel(this)) {
+    setObjectName(QStringLiteral("tsCheck"));
+    m_status->setObjectName(QStringLiteral("lblCheckStatus"));
+    m_status->setWordWrap(true);
+    m_table->setObjectName(QStringLiteral("tvCheck"));
+    m_table->setColumnCount(kColumnCount);
+    m_table->setHeaderLabels(
+        {tr("Step"), tr("File"), tr("Install"), tr("Uninstall"), tr("Hint"), tr("Warnings")});
+    m_table->setRootIsDecorated(false);
+    m_table->setUniformRowHeights(false);
+    m_table->setWordWrap(true);
+    m_table->setAllColumnsShowFocus(true);
+    m_table->header()->setStretchLastSection(true);
+    m_table->setColumnWidth(kStep, 44);
+    m_table->setColumnWidth(kFile, 130);
+    m_table->setColumnWidth(kInstall, 170);
+    m_table->setColumnWidth(kUninstall, 150);
+    m_table->setColumnWidth(kHint, 300);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_status);
+    layout->addWidget(m_table, 1);
+    m_details->setObjectName(QStringLiteral("lblCheckDetails"));
+    m_details->setWordWrap(true);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_details->setMinimumHeight(m_details->fontMetrics().lineSpacing() * 5);
+    m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_details->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(m_details);
+
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(kDebounceMs);
+    connect(m_timer, &QTimer::timeout, this, &CheckTab::runCheck);
+    connect(m_table, &QTreeWidget::itemSelectionChanged, this, &CheckTab::rowSelected);
+    connect(m_table, &QTreeWidget::itemDoubleClicked, this, [this] { emit showNodeRequested(); });
+
+    m_doc.Tree().AddObserver(this);
+    m_doc.AddObserver(this);
+}
+
+CheckTab::~CheckTab() {
+    m_doc.RemoveObserver(this);
+    m_doc.Tree().RemoveObserver(this);
+}
+
+void CheckTab::scheduleCheck() {
+    m_stale = true;
+    // A hidden tab waits until it is shown; no run is spent on a view nobody sees.
+    if (isVisible()) {
+        m_timer->start();
+    }
+}
+
+void CheckTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_stale) {
+        runCheck();
+    }
+}
+
+void CheckTab::runCheck() {
+    m_timer->stop();
+    m_stale = false;
+    const std::string script = m_forumScriptPath();
+    const std::string folder = oxelcheck::ForumFolderOf(script);
+    if (folder.empty()) {
+        m_rows.clear();
+        m_status->setText(
+            tr("No forum to check against. Choose the forum's main script (YaBB.pl or "
+               "YaBB.cgi) under Tool > Preference...; its folder holds the files the steps "
+               "edit."));
+        fillTable();
+        return;
+    }
+    ++m_runCount;
+    m_rows = oxelcheck::CheckDocument(m_doc, script);
+    int failed = 0;
+    int warned = 0;
+    for (const oxelcheck::CheckRow& row : m_rows) {
+        failed += row.code != 0 || (row.uninstall != oxelcheck::UninstallResult::Restored);
+        warned += !row.warnings.empty();
+    }
+    m_status->setText(tr("%1 steps checked against %2 (installed, then uninstalled, in memory): "
+                         "%3 with problems, %4 with warnings.")
+                          .arg(m_rows.size())
+                          .arg(platform::PathText(folder))
+                          .arg(failed)
+                          .arg(warned));
+    fillTable();
+}
+
+void CheckTab::fillTable() {
+    m_filling = true;
+    m_table->clear();
+    for (const oxelcheck::CheckRow& row : m_rows) {
+        auto* item = new QTreeWidgetItem(m_table);
+        item->setText(kStep, QString::number(row.step));
+        item->setText(kFile, platform::PathText(row.fileToEdit));
+        // A code below 0 is no installer code: the file could not be read at all.
+        item->setText(kInstall, row.code == 0 ? tr("ok")
+                                : row.code < 0
+                                    ? ViewText(row.message)
+                                    : tr("error %1: %2").arg(row.code).arg(ViewText(row.message)));
+        item->setText(kUninstall, UninstallText(row));
+        item->setText(kHint, ViewText(row.hint));
+        item->setText(kWarnings, Joined(row.warnings));
+        for (int c = 0; c < kColumnCount; ++c) {
+            item->setToolTip(c, item->text(c));
+        }
+        const bool bad = row.code != 0 || (row.uninstall != oxelcheck::UninstallResult::Restored);
+        if (bad || !row.warnings.empty()) {
+            const QColor tint = bad ? QColor(255, 215, 215) : QColor(255, 240, 190);
+            for (int c = 0; c < kColumnCount; ++c) {
+                item->setBackground(c, tint);
+            }
+        }
+    }
+    m_filling = false;
+    selectRowOf(m_doc.Selected());
+}
+
+void CheckTab::showDetails() {
+    const QList<QTreeWidgetItem*> selected = m_table->selectedItems();
+    const int index = selected.isEmpty() ? -1 : m_table->indexOfTopLevelItem(selected.front());
+    if (index < 0 || static_cast<size_t>(index) >= m_rows.size()) {
+        m_details->clear();
+        return;
+    }
+    const oxelcheck::CheckRow& row = m_rows[static_cast<size_t>(index)];
+    QStringList lines;
+    lines << tr("Step %1, %2: %3")
+                 .arg(row.step)
+                 .arg(platform::PathText(row.fileToEdit))
+                 .arg(row.code == 0 ? tr("installs") : ViewText(row.message));
+    if (!row.hint.empty()) {
+        lines << ViewText(row.hint);
+    }
+    if (row.code == 0) {
+        lines << tr("Uninstall: %1.").arg(UninstallText(row));
+    }
+    for (const std::string& warning : row.warnings) {
+        lines << tr("Warning: %1").arg(ViewText(warning));
+    }
+    m_details->setText(lines.join(QStringLiteral("\n")));
+}
+
+void CheckTab::rowSelected() {
+    showDetails();
+    if (m_filling) {
+        return;
+    }
+    const QList<QTreeWidgetItem*> selected = m_table->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const size_t index = static_cast<size_t>(m_table->indexOfTopLevelItem(selected.front()));
+    if (index < m_rows.size() && m_doc.Tree().Contains(m_rows[index].node)) {
+        m_selectNode(const_cast<oxel::ActionNode*>(m_rows[index].node));
+    }
+}
+
+void CheckTab::selectRowOf(const oxel::ActionNode* node) {
+    const bool filling = m_filling;
+    m_filling = true;
+    m_table->clearSelection();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].node == node) {
+            QTreeWidgetItem* item = m_table->topLevelItem(static_cast<int>(i));
+            m_table->setCurrentItem(item);
+            m_table->scrollToItem(item);
+        }
+    }
+    m_filling = filling;
+    showDetails();
+}
+
+void CheckTab::AfterInsert(oxel::ActionNode*) {
+    scheduleCheck();
+}
+void CheckTab::AfterRemove() {
+    // The rows may point at nodes that are gone: they are dropped until the next run.
+    m_rows.clear();
+    fillTable();
+    scheduleCheck();
+}
+void CheckTab::AfterMove(oxel::ActionNode*) {
+    scheduleCheck();
+}
+void CheckTab::NodeChanged(oxel::ActionNode*) {
+    scheduleCheck();
+}
+void CheckTab::AfterReset() {
+    m_rows.clear();
+    fillTable();
+    scheduleCheck();
+}
+void CheckTab::SelectionChanged() {
+    if (!m_filling) {
+        selectRowOf(m_doc.Selected());
+    }
+}
+
+}  // namespace oxelgui
