@@ -37,6 +37,16 @@ def script_lines(index, target_bytes):
     return lines, n
 
 
+def write_main_script(forum, files):
+    """The forum's YaBB.pl, requiring Sources/Module00.pl and on; makes the folders."""
+    os.makedirs(os.path.join(forum, "Sources"), exist_ok=True)
+    main_script = ["#!/usr/bin/perl --", "$YaBBversion = 'YaBB 2.1';", ""]
+    main_script += [f'require "Sources/Module{i:02d}.pl";' for i in range(files)]
+    main_script += ["", "&Dispatch($action);", "exit;"]
+    with open(os.path.join(forum, "YaBB.pl"), "wb") as f:
+        f.write((CRLF.join(main_script) + CRLF).encode())
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
@@ -47,14 +57,8 @@ def main():
 
     forum = os.path.join(args.out, "forum")
     mods = os.path.join(args.out, "program", "Mods", "YaBB 2.1")
-    os.makedirs(os.path.join(forum, "Sources"), exist_ok=True)
+    write_main_script(forum, args.files)
     os.makedirs(mods, exist_ok=True)
-
-    main_script = ["#!/usr/bin/perl --", "$YaBBversion = 'YaBB 2.1';", ""]
-    main_script += [f'require "Sources/Module{i:02d}.pl";' for i in range(args.files)]
-    main_script += ["", "&Dispatch($action);", "exit;"]
-    with open(os.path.join(forum, "YaBB.pl"), "wb") as f:
-        f.write((CRLF.join(main_script) + CRLF).encode())
 
     mod = ["<id>", "Benchmark", "</id>", "", "<version>", "1.0", "</version>", "",
            "<mod info>", "Touches every routine it can reach.", "</mod info>", "",

@@ -11,6 +11,8 @@ lines, the same call in every routine), so searches need context to find their p
 import argparse
 import os
 
+from make_cli_bench import write_main_script
+
 CRLF = "\r\n"
 
 
@@ -67,15 +69,8 @@ def main():
     args = parser.parse_args()
 
     for side in ("original", "edited"):
-        os.makedirs(os.path.join(args.out, side, "Sources"), exist_ok=True)
+        write_main_script(os.path.join(args.out, side), args.files)
     os.makedirs(os.path.join(args.out, "program", "Mods", "YaBB 2.1"), exist_ok=True)
-
-    main_script = ["#!/usr/bin/perl --", "$YaBBversion = 'YaBB 2.1';", ""]
-    main_script += [f'require "Sources/Module{i:02d}.pl";' for i in range(args.files)]
-    main_script += ["", "&Dispatch($action);", "exit;"]
-    for side in ("original", "edited"):
-        with open(os.path.join(args.out, side, "YaBB.pl"), "wb") as f:
-            f.write((CRLF.join(main_script) + CRLF).encode())
 
     per_file = -(-args.regions // args.files)
     made = 0

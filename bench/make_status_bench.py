@@ -9,7 +9,7 @@ OUT/program/Mods/YaBB 2.1/modNN.mod, OUT/forum/YaBB.pl, OUT/forum/Sources/Module
 import argparse
 import os
 
-from make_cli_bench import CRLF, script_lines
+from make_cli_bench import CRLF, script_lines, write_main_script
 
 FILES_PER_MOD = 4
 
@@ -25,14 +25,8 @@ def main():
 
     forum = os.path.join(args.out, "forum")
     mods = os.path.join(args.out, "program", "Mods", "YaBB 2.1")
-    os.makedirs(os.path.join(forum, "Sources"), exist_ok=True)
+    write_main_script(forum, args.files)
     os.makedirs(mods, exist_ok=True)
-
-    main_script = ["#!/usr/bin/perl --", "$YaBBversion = 'YaBB 2.1';", ""]
-    main_script += [f'require "Sources/Module{i:02d}.pl";' for i in range(args.files)]
-    main_script += ["", "&Dispatch($action);", "exit;"]
-    with open(os.path.join(forum, "YaBB.pl"), "wb") as f:
-        f.write((CRLF.join(main_script) + CRLF).encode())
 
     routines = None
     for i in range(args.files):
