@@ -1,6 +1,7 @@
 // Font strings and colour names.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "oxel_core/Font.h"
@@ -30,9 +31,7 @@ struct FontCase {
 class FontStringTest : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(FontStringTest, ReadsAndWrites) {
-    Font read;
-    oxel::StringToFont(GetParam().text, read);
-    EXPECT_EQ(read, GetParam().font);
+    EXPECT_EQ(oxel::StringToFont(GetParam().text), GetParam().font);
     EXPECT_EQ(oxel::FontToString(GetParam().font), GetParam().text);
 }
 
@@ -52,58 +51,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FontCase>& row) { return std::string(row.param.name); });
 
 TEST(FontString, AcceptsOtherSpellingsOfNumbersAndColours) {
-    Font f;
-    oxel::StringToFont("Arial,$A,0200,clwindow", f);
-    EXPECT_EQ(f, MakeFont("Arial", 10, false, false, false, false, oxel::clWindow));
-    oxel::StringToFont("Arial,-11,0000,255", f);
-    EXPECT_EQ(f.size, -11);
-    EXPECT_EQ(f.color, oxel::clRed);
-    oxel::StringToFont("Arial,8,0000,$80000008", f);
-    EXPECT_EQ(f.color, oxel::clWindowText);
-    oxel::StringToFont("Arial,8,0000,clLtGray", f);
-    EXPECT_EQ(f.color, oxel::clSilver);
+    EXPECT_EQ(oxel::StringToFont("Arial,$A,0200,clwindow"),
+              MakeFont("Arial", 10, false, false, false, false, oxel::clWindow));
+    EXPECT_EQ(oxel::StringToFont("Arial,-11,0000,255"),
+              MakeFont("Arial", -11, false, false, false, false, oxel::clRed));
+    EXPECT_EQ(oxel::StringToFont("Arial,8,0000,$80000008").value_or(Font{}).color,
+              oxel::clWindowText);
+    EXPECT_EQ(oxel::StringToFont("Arial,8,0000,clLtGray").value_or(Font{}).color, oxel::clSilver);
 }
 
 struct BadCase {
     const char* name;
     std::string text;
-    bool invalidStructure;  // the "Invalid string to font conversion" message
 };
 
 class BadFontStringTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadFontStringTest, Throws) {
-    Font f;
-    try {
-        oxel::StringToFont(GetParam().text, f);
-        FAIL() << "no error";
-    } catch (const oxel::FontConversionError& e) {
-        if (GetParam().invalidStructure) {
-            EXPECT_EQ(std::string(e.what()), "Invalid string to font conversion");
-        }
-    }
+TEST_P(BadFontStringTest, GivesNothing) {
+    EXPECT_FALSE(oxel::StringToFont(GetParam().text).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Invalid, BadFontStringTest,
-    ::testing::Values(BadCase{"NoComma", "Arial", true}, BadCase{"OneComma", "Arial,8", true},
-                      BadCase{"FiveStyleDigits", "Arial,8,10000,clRed", true},
-                      BadCase{"ThreeStyleDigits", "Arial,8,100,clRed", true},
-                      BadCase{"NoColourComma", "Arial,8,1000", true},
-                      BadCase{"SizeNotANumber", "Arial,big,1000,clRed", false},
-                      BadCase{"SizeOutOfRange", "Arial,99999999999,1000,clRed", false},
-                      BadCase{"UnknownColour", "Arial,8,1000,clRainbow", false},
-                      BadCase{"ColourTooLong", "Arial,8,1000,$123456789", false},
-                      BadCase{"EmptyColour", "Arial,8,1000,", false}),
+    ::testing::Values(BadCase{"NoComma", "Arial"}, BadCase{"OneComma", "Arial,8"},
+                      BadCase{"FiveStyleDigits", "Arial,8,10000,clRed"},
+                      BadCase{"ThreeStyleDigits", "Arial,8,100,clRed"},
+                      BadCase{"NoColourComma", "Arial,8,1000"},
+                      BadCase{"SizeNotANumber", "Arial,big,1000,clRed"},
+                      BadCase{"SizeOutOfRange", "Arial,99999999999,1000,clRed"},
+                      BadCase{"UnknownColour", "Arial,8,1000,clRainbow"},
+                      BadCase{"ColourTooLong", "Arial,8,1000,$123456789"},
+                      BadCase{"EmptyColour", "Arial,8,1000,"}),
     [](const ::testing::TestParamInfo<BadCase>& row) { return std::string(row.param.name); });
-
-TEST(FontString, NameAndSizeAreStoredBeforeALaterFailure) {
-    Font f;
-    EXPECT_THROW(oxel::StringToFont("Arial,14,10000,clRed", f), oxel::FontConversionError);
-    EXPECT_EQ(f.name, "Arial");
-    EXPECT_EQ(f.size, 14);
-    EXPECT_FALSE(f.bold);
-}
 
 TEST(ColorNames, EveryWrittenIdentifierReadsBack) {
     for (int32_t color : {oxel::clBlack,        oxel::clMaroon,  oxel::clGreen,   oxel::clOlive,

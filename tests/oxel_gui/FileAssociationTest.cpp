@@ -126,8 +126,9 @@ TEST_F(FileAssociationTest, UnregisterRemovesExactlyWhatWasRegistered) {
     WriteFile(Config("mimeapps.list"), mimeApps);
     WriteFile(Data("applications/kate.desktop"), "[Desktop Entry]\nName=Kate\n");
     WriteFile(Data("mime/packages/other.xml"), "<mime-info/>\n");
-    ASSERT_TRUE(m_registry.setDefaultValue(".txt", "txtfile"));
-    ASSERT_TRUE(m_registry.setDefaultValue("txtfile\\shell\\open\\command", "kate \"%1\""));
+    ASSERT_EQ(m_registry.setDefaultValue(".txt", "txtfile"), std::nullopt);
+    ASSERT_EQ(m_registry.setDefaultValue("txtfile\\shell\\open\\command", "kate \"%1\""),
+              std::nullopt);
     const std::string registryBefore = ReadFile(m_registry.filePath());
     const auto before = Snapshot();
 
@@ -145,9 +146,10 @@ TEST_F(FileAssociationTest, UnregisterRemovesExactlyWhatWasRegistered) {
 }
 
 TEST_F(FileAssociationTest, UnregisterDeletesTheTypeThatTheExtensionNames) {
-    ASSERT_TRUE(m_registry.setDefaultValue(".mod", "trackerfile"));
-    ASSERT_TRUE(m_registry.setDefaultValue("trackerfile\\shell\\open\\command", "player \"%1\""));
-    ASSERT_TRUE(m_registry.setDefaultValue("modfile", "left alone"));
+    ASSERT_EQ(m_registry.setDefaultValue(".mod", "trackerfile"), std::nullopt);
+    ASSERT_EQ(m_registry.setDefaultValue("trackerfile\\shell\\open\\command", "player \"%1\""),
+              std::nullopt);
+    ASSERT_EQ(m_registry.setDefaultValue("modfile", "left alone"), std::nullopt);
 
     ASSERT_EQ(oxelgui::UnregisterFileType(".mod", m_registry, m_xdg), std::nullopt);
 

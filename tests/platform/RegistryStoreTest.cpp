@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "TestSupport.h"
 #include "platform/RegistryStore.h"
@@ -22,7 +23,8 @@ class RegistryStoreTest : public ::testing::Test {
 };
 
 TEST_F(RegistryStoreTest, SetCreatesTheKeyAndItsParents) {
-    ASSERT_TRUE(m_store.setDefaultValue("modfile\\shell\\open\\command", "/opt/oxel \"%1\""));
+    ASSERT_EQ(m_store.setDefaultValue("modfile\\shell\\open\\command", "/opt/oxel \"%1\""),
+              std::nullopt);
 
     EXPECT_EQ(m_store.defaultValue("modfile\\shell\\open\\command"), "/opt/oxel \"%1\"");
     for (const char* parent : {"modfile", "modfile\\shell", "modfile\\shell\\open"}) {
@@ -34,10 +36,10 @@ TEST_F(RegistryStoreTest, SetCreatesTheKeyAndItsParents) {
 }
 
 TEST_F(RegistryStoreTest, NamesIgnoreLetterCaseAndKeepTheirFirstSpelling) {
-    ASSERT_TRUE(m_store.setDefaultValue("ModFile\\DefaultIcon", "/opt/oxel,0"));
+    ASSERT_EQ(m_store.setDefaultValue("ModFile\\DefaultIcon", "/opt/oxel,0"), std::nullopt);
     EXPECT_EQ(m_store.defaultValue("MODFILE\\defaulticon"), "/opt/oxel,0");
 
-    ASSERT_TRUE(m_store.setDefaultValue("modfile\\DEFAULTICON", "/usr/bin/oxel,0"));
+    ASSERT_EQ(m_store.setDefaultValue("modfile\\DEFAULTICON", "/usr/bin/oxel,0"), std::nullopt);
     EXPECT_EQ(m_store.defaultValue("ModFile\\DefaultIcon"), "/usr/bin/oxel,0");
     const std::string file = ReadFile(m_store.filePath());
     EXPECT_NE(file.find("[ModFile\\DefaultIcon]"), std::string::npos) << file;
@@ -46,8 +48,8 @@ TEST_F(RegistryStoreTest, NamesIgnoreLetterCaseAndKeepTheirFirstSpelling) {
 
 TEST_F(RegistryStoreTest, ValuesKeepEveryByte) {
     const std::string value = "a \\ \"b\"\r\n\tc\x01\0 \xE9 \xC3\xA9\n[x]\n@=\"y\""s;
-    ASSERT_TRUE(m_store.setDefaultValue("odd", value));
-    ASSERT_TRUE(m_store.setDefaultValue("empty", ""));
+    ASSERT_EQ(m_store.setDefaultValue("odd", value), std::nullopt);
+    ASSERT_EQ(m_store.setDefaultValue("empty", ""), std::nullopt);
 
     RegistryStore again(m_dir.folder());
     EXPECT_EQ(again.defaultValue("odd"), value);
@@ -55,15 +57,16 @@ TEST_F(RegistryStoreTest, ValuesKeepEveryByte) {
 }
 
 TEST_F(RegistryStoreTest, DeleteTreeRemovesTheKeyAndSubkeysOnly) {
-    ASSERT_TRUE(m_store.setDefaultValue(".mod", "modfile"));
-    ASSERT_TRUE(m_store.setDefaultValue("modfile", "YaBB Mod File"));
-    ASSERT_TRUE(m_store.setDefaultValue("modfile\\DefaultIcon", "/opt/oxel,0"));
-    ASSERT_TRUE(m_store.setDefaultValue("modfile\\shell\\open\\command", "/opt/oxel \"%1\""));
+    ASSERT_EQ(m_store.setDefaultValue(".mod", "modfile"), std::nullopt);
+    ASSERT_EQ(m_store.setDefaultValue("modfile", "YaBB Mod File"), std::nullopt);
+    ASSERT_EQ(m_store.setDefaultValue("modfile\\DefaultIcon", "/opt/oxel,0"), std::nullopt);
+    ASSERT_EQ(m_store.setDefaultValue("modfile\\shell\\open\\command", "/opt/oxel \"%1\""),
+              std::nullopt);
     // Names that merely begin like the deleted key are other keys.
-    ASSERT_TRUE(m_store.setDefaultValue("modfile2", "other"));
-    ASSERT_TRUE(m_store.setDefaultValue("modfile.backup\\x", "other"));
+    ASSERT_EQ(m_store.setDefaultValue("modfile2", "other"), std::nullopt);
+    ASSERT_EQ(m_store.setDefaultValue("modfile.backup\\x", "other"), std::nullopt);
 
-    EXPECT_TRUE(m_store.deleteKeyTree("MODFILE"));
+    EXPECT_EQ(m_store.deleteKeyTree("MODFILE"), std::nullopt);
 
     for (const char* gone :
          {"modfile", "modfile\\DefaultIcon", "modfile\\shell", "modfile\\shell\\open\\command"}) {
@@ -74,52 +77,57 @@ TEST_F(RegistryStoreTest, DeleteTreeRemovesTheKeyAndSubkeysOnly) {
     EXPECT_EQ(m_store.defaultValue("modfile.backup\\x"), "other");
 }
 
-TEST_F(RegistryStoreTest, DeletingAMissingKeyFailsWithoutError) {
-    EXPECT_FALSE(m_store.deleteKeyTree("modfile"));
-    EXPECT_EQ(m_store.lastError(), "");
+TEST_F(RegistryStoreTest, DeletingAMissingKeyIsNoFailureAndWritesNothing) {
+    EXPECT_EQ(m_store.deleteKeyTree("modfile"), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(m_store.filePath()));
 }
 
 TEST_F(RegistryStoreTest, ChangesAreSeenByOtherInstances) {
     RegistryStore other(m_dir.folder());
-    ASSERT_TRUE(m_store.setDefaultValue(".mod", "modfile"));
+    ASSERT_EQ(m_store.setDefaultValue(".mod", "modfile"), std::nullopt);
     EXPECT_EQ(other.defaultValue(".mod"), "modfile");
 
-    ASSERT_TRUE(other.deleteKeyTree(".mod"));
+    ASSERT_EQ(other.deleteKeyTree(".mod"), std::nullopt);
     EXPECT_FALSE(m_store.keyExists(".mod"));
 }
 
 TEST(RegistryStore, CreatesItsFolderOnFirstWrite) {
     TempDir dir;
     RegistryStore store(dir.file("config/oxel"));
-    ASSERT_TRUE(store.setDefaultValue(".mod", "modfile"));
+    ASSERT_EQ(store.setDefaultValue(".mod", "modfile"), std::nullopt);
     EXPECT_EQ(store.filePath(), dir.file("config/oxel/classes-registry.ini"));
     EXPECT_TRUE(std::filesystem::is_regular_file(store.filePath()));
 }
 
 TEST_F(RegistryStoreTest, RejectsMalformedKeyNames) {
     for (const char* bad : {"", "\\modfile", "modfile\\", "modfile\\\\shell", "a\nb", "a\rb"}) {
-        EXPECT_FALSE(m_store.setDefaultValue(bad, "x")) << bad;
-        EXPECT_NE(m_store.lastError(), "") << bad;
+        const auto failure = m_store.setDefaultValue(bad, "x");
+        ASSERT_TRUE(failure) << bad;
+        EXPECT_EQ(failure->reason, "Invalid key name: "s + bad);
+        EXPECT_EQ(failure->path, m_store.filePath());
     }
     EXPECT_FALSE(std::filesystem::exists(m_store.filePath()));
 }
 
 TEST(RegistryStore, AFailedWriteIsReportedAndChangesNothing) {
     TempDir dir;
-    ASSERT_TRUE(RegistryStore(dir.folder()).setDefaultValue(".mod", "old"));
+    ASSERT_EQ(RegistryStore(dir.folder()).setDefaultValue(".mod", "old"), std::nullopt);
     const std::string before = ReadFile(dir.file("classes-registry.ini"));
 
     FaultyFileSystem full(FsCall::Write, 1, ENOSPC);
     RegistryStore store(dir.folder(), full);
-    EXPECT_FALSE(store.setDefaultValue(".mod", "new"));
-    EXPECT_EQ(store.lastError(), "No space left on device");
-    EXPECT_FALSE(store.deleteKeyTree("other"));
+    const auto noSpace = store.setDefaultValue(".mod", "new");
+    ASSERT_TRUE(noSpace);
+    EXPECT_EQ(noSpace->reason, "No space left on device");
+    EXPECT_EQ(noSpace->path, store.filePath());
+    // A missing key needs no write, so the full disk can't fail it.
+    EXPECT_EQ(store.deleteKeyTree("other"), std::nullopt);
 
     FaultyFileSystem denied(FsCall::Rename, 1, EACCES);
     RegistryStore store2(dir.folder(), denied);
-    EXPECT_FALSE(store2.deleteKeyTree(".mod"));
-    EXPECT_EQ(store2.lastError(), "Permission denied");
+    const auto denial = store2.deleteKeyTree(".mod");
+    ASSERT_TRUE(denial);
+    EXPECT_EQ(denial->reason, "Permission denied");
 
     EXPECT_EQ(ReadFile(dir.file("classes-registry.ini")), before);
     EXPECT_EQ(RegistryStore(dir.folder()).defaultValue(".mod"), "old");
@@ -129,10 +137,21 @@ TEST(RegistryStore, AnUnreadableStoreIsReported) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("classes-registry.ini"));
     RegistryStore store(dir.folder());
-    EXPECT_FALSE(store.keyExists(".mod"));
-    EXPECT_NE(store.lastError(), "");
-    EXPECT_FALSE(store.setDefaultValue(".mod", "modfile"));
-    EXPECT_NE(store.lastError(), "");
+    const std::string couldNotRead = "Could not read " + store.filePath();
+    std::optional<modcommon::FileFailure> failure;
+    EXPECT_FALSE(store.keyExists(".mod", &failure));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, couldNotRead);
+    failure.reset();
+    EXPECT_EQ(store.defaultValue(".mod", &failure), std::nullopt);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, couldNotRead);
+    for (const auto& change :
+         {store.setDefaultValue(".mod", "modfile"), store.deleteKeyTree(".mod")}) {
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->path, store.filePath());
+        EXPECT_EQ(change->reason, couldNotRead);
+    }
 }
 
 TEST(RegistryStore, DefaultFolderFollowsXdgConfigHome) {

@@ -137,10 +137,6 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
-FontConversionError NotAnInteger(std::string_view text) {
-    return FontConversionError("'" + std::string(text) + "' is not a valid integer value");
-}
-
 }  // namespace
 
 bool IsSystemColor(int32_t color) {
@@ -190,44 +186,40 @@ std::string FontToString(const Font& font) {
     return out;
 }
 
-void StringToFont(std::string_view text, Font& font) {
+std::optional<Font> StringToFont(std::string_view text) {
+    Font font;
     size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
-        throw FontConversionError(std::string(kInvalidFontString));
+        return std::nullopt;
     }
     font.name = std::string(text.substr(0, comma));
     text.remove_prefix(comma + 1);
 
     comma = text.find(',');
     if (comma == std::string_view::npos) {
-        throw FontConversionError(std::string(kInvalidFontString));
+        return std::nullopt;
     }
-    const std::string_view sizeText = text.substr(0, comma);
-    const std::optional<int32_t> size = ParseInteger(sizeText);
+    const std::optional<int32_t> size = ParseInteger(text.substr(0, comma));
     if (!size) {
-        throw NotAnInteger(sizeText);
+        return std::nullopt;
     }
     font.size = *size;
     text.remove_prefix(comma + 1);
 
     if (text.find(',') != 4) {
-        throw FontConversionError(std::string(kInvalidFontString));
+        return std::nullopt;
     }
-    // The style is only stored once the colour is known to be good.
-    const bool bold = text[0] == '1';
-    const bool italic = text[1] == '1';
-    const bool underline = text[2] == '1';
-    const bool strikeout = text[3] == '1';
+    font.bold = text[0] == '1';
+    font.italic = text[1] == '1';
+    font.underline = text[2] == '1';
+    font.strikeout = text[3] == '1';
     text.remove_prefix(5);
     const std::optional<int32_t> color = StringToColor(text);
     if (!color) {
-        throw NotAnInteger(text);
+        return std::nullopt;
     }
-    font.bold = bold;
-    font.italic = italic;
-    font.underline = underline;
-    font.strikeout = strikeout;
     font.color = *color;
+    return font;
 }
 
 }  // namespace oxel

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "mod_common/AsciiText.h"
@@ -217,18 +219,9 @@ bool TIniPlus::ReadBool(std::string_view section, std::string_view key, bool def
 }
 
 void TIniPlus::ReadFont(std::string_view section, std::string_view key, Font& font) const {
-    const Font original = font;
-    const std::string fallback = FontToString(font);
-    const std::string text = ReadString(section, key, fallback);
-    try {
-        StringToFont(text, font);
-    } catch (const FontConversionError&) {
-        try {
-            StringToFont(fallback, font);
-        } catch (const FontConversionError&) {
-            // A name with a comma in it has no string form that reads back.
-            font = original;
-        }
+    // A bad string keeps the font as it was rather than half-applying what could be read.
+    if (std::optional<Font> read = StringToFont(ReadString(section, key, FontToString(font)))) {
+        font = *std::move(read);
     }
 }
 

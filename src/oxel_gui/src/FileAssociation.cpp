@@ -10,18 +10,17 @@ constexpr int kOxelIconSize = 64;
 
 std::optional<std::string> SetValue(platform::RegistryStore& registry, const std::string& key,
                                     const std::string& value) {
-    if (registry.setDefaultValue(key, value)) {
-        return std::nullopt;
+    if (auto failure = registry.setDefaultValue(key, value)) {
+        return "Failed to set data for '" + key + "': " + failure->reason;
     }
-    return "Failed to set data for '" + key + "': " + registry.lastError();
+    return std::nullopt;
 }
 
 std::optional<std::string> DeleteKey(platform::RegistryStore& registry, const std::string& key) {
-    // A key that is already gone is not a failure; only a refused write is.
-    if (registry.deleteKeyTree(key) || registry.lastError().empty()) {
-        return std::nullopt;
+    if (auto failure = registry.deleteKeyTree(key)) {
+        return "Failed to delete key '" + key + "': " + failure->reason;
     }
-    return "Failed to delete key '" + key + "': " + registry.lastError();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -67,7 +66,8 @@ std::optional<std::string> RegisterFileType(
 std::optional<std::string> UnregisterFileType(const std::string& extension,
                                               platform::RegistryStore& registry,
                                               platform::DesktopAssociation& desktop) {
-    if (registry.keyExists(extension)) {
+    std::optional<modcommon::FileFailure> openFailure;
+    if (registry.keyExists(extension, &openFailure)) {
         const std::optional<std::string> type = registry.defaultValue(extension);
         if (auto failure = DeleteKey(registry, extension)) {
             return failure;
@@ -77,8 +77,8 @@ std::optional<std::string> UnregisterFileType(const std::string& extension,
                 return failure;
             }
         }
-    } else if (!registry.lastError().empty()) {
-        return "Failed to open key '" + extension + "': " + registry.lastError();
+    } else if (openFailure) {
+        return "Failed to open key '" + extension + "': " + openFailure->reason;
     }
     // The desktop reads its caches, not the files, so it must hear of a removal too.
     std::optional<std::string> failure;

@@ -152,37 +152,31 @@ std::string Serialize(const Keys& keys) {
     return out;
 }
 
-// The store's keys; false with the reason when the file exists but can't be read.
-bool Load(const std::string& path, Keys& keys, std::string& error) {
+// The store's keys, or why the file exists but can't be read.
+std::optional<modcommon::FileFailure> Load(const std::string& path, Keys& keys) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         keys.clear();
-        return true;
+        return std::nullopt;
     }
     std::string text;
     if (modcommon::ReadRegularFile(path, text)) {
-        error = "Could not read " + path;
-        return false;
+        return modcommon::FileFailure(path, "Could not read " + path);
     }
     keys = Parse(text);
-    return true;
+    return std::nullopt;
 }
 
-bool Save(const std::string& folder, const std::string& path, const Keys& keys,
-          modcommon::FileSystem& fs, std::string& error) {
+std::optional<modcommon::FileFailure> Save(const std::string& folder, const std::string& path,
+                                           const Keys& keys, modcommon::FileSystem& fs) {
     std::error_code ec;
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            error = ec.message();
-            return false;
+            return modcommon::FileFailure(path, ec.message());
         }
     }
-    if (auto failure = modcommon::WriteFileAtomically(path, Serialize(keys), fs)) {
-        error = failure->reason;
-        return false;
-    }
-    return true;
+    return modcommon::WriteFileAtomically(path, Serialize(keys), fs);
 }
 
 }  // namespace
@@ -198,51 +192,51 @@ std::string RegistryStore::DefaultFolder() {
     return XdgDirs::FromEnvironment().configHome + "oxel/";
 }
 
-bool RegistryStore::setDefaultValue(const std::string& key, const std::string& value) {
-    m_lastError.clear();
+std::optional<modcommon::FileFailure> RegistryStore::setDefaultValue(const std::string& key,
+                                                                     const std::string& value) {
     if (!IsValidKeyName(key)) {
-        m_lastError = "Invalid key name: " + key;
-        return false;
+        return modcommon::FileFailure(filePath(), "Invalid key name: " + key);
     }
     Keys keys;
-    if (!Load(filePath(), keys, m_lastError)) {
-        return false;
+    if (auto failure = Load(filePath(), keys)) {
+        return failure;
     }
     AddKey(keys, key).value = value;
-    return Save(m_folder, filePath(), keys, m_fs, m_lastError);
+    return Save(m_folder, filePath(), keys, m_fs);
 }
 
-std::optional<std::string> RegistryStore::defaultValue(const std::string& key) const {
-    m_lastError.clear();
+std::optional<std::string> RegistryStore::defaultValue(
+    const std::string& key, std::optional<modcommon::FileFailure>* failure) const {
     Keys keys;
-    if (!Load(filePath(), keys, m_lastError)) {
-        return std::nullopt;
+    std::optional<modcommon::FileFailure> loadFailure = Load(filePath(), keys);
+    if (failure != nullptr) {
+        *failure = loadFailure;
     }
     const auto found = keys.find(modcommon::AsciiLower(key));
-    if (found == keys.end()) {
+    if (loadFailure || found == keys.end()) {
         return std::nullopt;
     }
     return found->second.value;
 }
 
-bool RegistryStore::keyExists(const std::string& key) const {
-    m_lastError.clear();
+bool RegistryStore::keyExists(const std::string& key,
+                              std::optional<modcommon::FileFailure>* failure) const {
     Keys keys;
-    if (!Load(filePath(), keys, m_lastError)) {
-        return false;
+    std::optional<modcommon::FileFailure> loadFailure = Load(filePath(), keys);
+    if (failure != nullptr) {
+        *failure = loadFailure;
     }
-    return keys.count(modcommon::AsciiLower(key)) != 0;
+    return !loadFailure && keys.count(modcommon::AsciiLower(key)) != 0;
 }
 
-bool RegistryStore::deleteKeyTree(const std::string& key) {
-    m_lastError.clear();
+std::optional<modcommon::FileFailure> RegistryStore::deleteKeyTree(const std::string& key) {
     Keys keys;
-    if (!Load(filePath(), keys, m_lastError)) {
-        return false;
+    if (auto failure = Load(filePath(), keys)) {
+        return failure;
     }
     const std::string lower = modcommon::AsciiLower(key);
     if (!IsValidKeyName(key) || keys.count(lower) == 0) {
-        return false;
+        return std::nullopt;
     }
     const std::string subkeyPrefix = lower + "\\";
     for (auto it = keys.begin(); it != keys.end();) {
@@ -252,7 +246,7 @@ bool RegistryStore::deleteKeyTree(const std::string& key) {
             ++it;
         }
     }
-    return Save(m_folder, filePath(), keys, m_fs, m_lastError);
+    return Save(m_folder, filePath(), keys, m_fs);
 }
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -51,15 +50,6 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
-// The font string could not be converted (missing comma, style not four characters, size or
-// colour not a number).
-class FontConversionError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-inline constexpr std::string_view kInvalidFontString = "Invalid string to font conversion";
-
 // The colour's identifier ("clRed", "clWindowText") when it has one, else "$" and eight
 // upper-case hex digits ("$00A0B0C0").
 std::string ColorToString(int32_t color);
@@ -68,8 +58,8 @@ std::optional<int32_t> StringToColor(std::string_view text);
 
 // "name,size,BIUS,colour", e.g. "Arial,10,0100,$00FF8000" for 10-point italic.
 std::string FontToString(const Font& font);
-// Reads a font string into `font`. The name and size are stored as soon as they are parsed,
-// so a failure later leaves them changed. Throws FontConversionError.
-void StringToFont(std::string_view text, Font& font);
+// The font a font string describes; nothing when it has a comma missing, a style that isn't
+// four characters, or a size or colour that isn't a number.
+std::optional<Font> StringToFont(std::string_view text);
 
 }  // namespace oxel

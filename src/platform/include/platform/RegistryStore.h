@@ -4,12 +4,13 @@
 // to one file at once, all or nothing; reads see what other instances wrote.
 //
 //   platform::RegistryStore classes(platform::RegistryStore::DefaultFolder());
-//   if (!classes.setDefaultValue(".mod", "modfile")) report(classes.lastError());
+//   if (auto failure = classes.setDefaultValue(".mod", "modfile")) report(failure->reason);
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "mod_common/FileFailure.h"
 #include "mod_common/FileSystem.h"
 
 namespace platform {
@@ -25,28 +26,29 @@ class RegistryStore {
     static std::string DefaultFolder();
     static constexpr const char* kFileName = "classes-registry.ini";
 
-    // Sets the key's default value, creating the key and its parents as needed. False (with
-    // lastError()) when the key name is not valid or the file can't be read or written.
-    bool setDefaultValue(const std::string& key, const std::string& value);
+    // Sets the key's default value, creating the key and its parents as needed. A failure when
+    // the key name is not valid or the file can't be read or written.
+    std::optional<modcommon::FileFailure> setDefaultValue(const std::string& key,
+                                                          const std::string& value);
 
-    // Empty when the key does not exist or has no default value.
-    std::optional<std::string> defaultValue(const std::string& key) const;
+    // Empty when the key does not exist or has no default value, or when the file can't be
+    // read (then *failure, if given, says why).
+    std::optional<std::string> defaultValue(
+        const std::string& key, std::optional<modcommon::FileFailure>* failure = nullptr) const;
 
-    bool keyExists(const std::string& key) const;
+    // False when the key does not exist or the file can't be read (then *failure says why).
+    bool keyExists(const std::string& key,
+                   std::optional<modcommon::FileFailure>* failure = nullptr) const;
 
-    // Deletes the key with all its subkeys. False when the key does not exist (lastError()
-    // empty) or the change could not be written (lastError() says why).
-    bool deleteKeyTree(const std::string& key);
-
-    // Why the last call failed; empty after a call that succeeded.
-    const std::string& lastError() const { return m_lastError; }
+    // Deletes the key with all its subkeys. A key that does not exist is already deleted, so
+    // only a file that can't be read or written is a failure.
+    std::optional<modcommon::FileFailure> deleteKeyTree(const std::string& key);
 
     std::string filePath() const { return m_folder + kFileName; }
 
   private:
     std::string m_folder;
     modcommon::FileSystem& m_fs;
-    mutable std::string m_lastError;
 };
 
 }  // namespace platform
