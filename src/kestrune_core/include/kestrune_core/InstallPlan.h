@@ -41,7 +41,7 @@ struct PlanStepFailure {
     std::string message;               // the error message, its path filled in
     std::string searched;              // the text the step looked for
     std::string content;               // the step's file as it stood then (empty without a buffer)
-    std::optional<Culprit> changedBy;  // for codes 1 and 12, when one is found
+    std::optional<Culprit> changedBy;  // for NotFound and PartOfLine, when one is found
 };
 
 struct PlanItemResult {

@@ -19,9 +19,9 @@ struct WholeLineCount {
 };
 WholeLineCount CountWholeLines(std::string_view content, std::string_view search, size_t limit = 2);
 
-// For a search that failed with the installer's code 1 (not found) or 12 (only part of a
-// line): the line where it stands in part, or the file line nearest to its first missing
-// line, or that the mod's text and the file are in different encodings.
+// For a search that failed with NotFound or PartOfLine (only part of a line): the line where it
+// stands in part, or the file line nearest to its first missing line, or that the mod's text and
+// the file are in different encodings.
 std::string FailureHint(std::string_view content, std::string_view search,
                         modcommon::StepCode code);
 
