@@ -100,7 +100,7 @@ void BM_Apply1000StepsTo20MB(benchmark::State& state) {
         kestrune::DataFileList list = {{"Sources/Post.pl", 1, original, {}, std::nullopt}};
         state.ResumeTiming();
         for (int n = 1; n <= 1000; ++n) {
-            if (kestrune::ApplyStep(mod, n, true, forum, list) != 0) {
+            if (kestrune::ApplyStep(mod, n, true, forum, list) != modcommon::StepCode::Applied) {
                 state.SkipWithError("a step failed");
             }
         }
@@ -142,7 +142,8 @@ void BM_InstallThenUninstall(benchmark::State& state) {
                 state.SkipWithError("load failed");
             }
             for (int n = 1; n <= steps; ++n) {
-                if (kestrune::ApplyStep(mod, n, install, forum, list) != 0) {
+                if (kestrune::ApplyStep(mod, n, install, forum, list) !=
+                    modcommon::StepCode::Applied) {
                     state.SkipWithError("a step failed");
                 }
             }

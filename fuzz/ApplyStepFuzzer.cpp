@@ -18,6 +18,8 @@
 
 namespace {
 
+using modcommon::StepCode;
+
 using fuzzsupport::Require;
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -64,18 +66,18 @@ void CheckWholeLines(std::string_view text, std::string_view search,
 // The whole-line search step by step, the plain way: the first occurrence; if it is not at
 // the start, the first one after a line break; then, unless it ends the text, the first whole
 // run of lines from there (the first line itself when a line break follows it there).
-std::variant<kestrune::SpliceRange, int> PlainFindWholeLines(std::string_view t,
-                                                             std::string_view s) {
+std::variant<kestrune::SpliceRange, StepCode> PlainFindWholeLines(std::string_view t,
+                                                                  std::string_view s) {
     size_t p = t.find(s);
     if (p == std::string_view::npos) {
-        return 1;
+        return StepCode::NotFound;
     }
     const std::string framed = std::string(kCrLf) + std::string(s) + std::string(kCrLf);
     const bool afterBreak = p != 0;
     if (afterBreak) {
         p = t.find(framed.substr(0, s.size() + 2));
         if (p == std::string_view::npos) {
-            return 12;
+            return StepCode::PartOfLine;
         }
         p += 2;
     }
@@ -84,12 +86,12 @@ std::variant<kestrune::SpliceRange, int> PlainFindWholeLines(std::string_view t,
         if (afterBreak || t.substr(s.size(), 2) != kCrLf) {
             p = t.find(framed);
             if (p == std::string_view::npos) {
-                return 12;
+                return StepCode::PartOfLine;
             }
             p += 2;
         }
     } else if (following != 0 && t.substr(p + s.size(), 2) != kCrLf) {
-        return 12;
+        return StepCode::PartOfLine;
     }
     return kestrune::SpliceRange{p, std::min(following, size_t{2}) + s.size()};
 }
@@ -111,31 +113,34 @@ std::string Expected(const kestrune::TStep& step, bool install) {
 }
 
 // Applies the step to a one-buffer list holding `text`; checks the codes and the splice.
-int Apply(const kestrune::TMod& mod, bool install, std::string& text) {
+StepCode Apply(const kestrune::TMod& mod, bool install, std::string& text) {
     const kestrune::TStep& step = mod.Steps.front();
     kestrune::DataFileList list{{"f.pl", 1, text, {}, std::nullopt}};
-    const int code = kestrune::ApplyStep(mod, 1, install, g_forumFolder, list);
+    const StepCode code = kestrune::ApplyStep(mod, 1, install, g_forumFolder, list);
     const std::string& find = install ? step.SearchText : step.ActionText;
     if (step.SearchText.empty()) {
-        Require(code == (install ? 10 : 11), "an empty search text is refused first");
+        Require(code == (install ? StepCode::EmptySearch : StepCode::EmptyAction),
+                "an empty search text is refused first");
     } else if (step.ActionText.empty()) {
-        Require(code == (install ? 11 : 10), "an empty action text is refused");
+        Require(code == (install ? StepCode::EmptyAction : StepCode::EmptySearch),
+                "an empty action text is refused");
     } else if (text.find(find) == std::string::npos) {
-        Require(code == 1, "a text that is not there is code 1");
+        Require(code == StepCode::NotFound, "a text that is not there is not found");
     } else {
         auto found = kestrune::FindWholeLines(text, find);
-        if (const int* other = std::get_if<int>(&found)) {
-            Require(*other == 12 && code == 12, "a text only inside lines is code 12");
+        if (const StepCode* other = std::get_if<StepCode>(&found)) {
+            Require(*other == StepCode::PartOfLine && code == StepCode::PartOfLine,
+                    "a text only inside lines is part of a line");
         } else {
             const kestrune::SpliceRange range = std::get<kestrune::SpliceRange>(found);
             CheckWholeLines(text, find, range);
-            Require(code == 0, "a whole-line text is applied");
+            Require(code == StepCode::Applied, "a whole-line text is applied");
             std::string want = text;
             want.replace(range.at, range.length, Expected(step, install));
             Require(list.front().Content == want, "the splice puts the insert in the range");
         }
     }
-    if (code != 0) {
+    if (code != StepCode::Applied) {
         Require(list.front().Content == text, "a failed step leaves the buffer as it was");
     }
     text = list.front().Content;
@@ -185,15 +190,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Require(want != nullptr && want->at == range->at && want->length == range->length,
                     "the range is the plain search's");
         } else {
-            Require(std::get<int>(spliced) == std::get<int>(found), "SpliceLines agrees");
-            Require(
-                std::holds_alternative<int>(plain) && std::get<int>(plain) == std::get<int>(found),
-                "the code is the plain search's");
+            Require(std::get<StepCode>(spliced) == std::get<StepCode>(found), "SpliceLines agrees");
+            Require(std::holds_alternative<StepCode>(plain) &&
+                        std::get<StepCode>(plain) == std::get<StepCode>(found),
+                    "the code is the plain search's");
         }
     }
 
     std::string text = original;
-    if (Apply(mod, true, text) != 0) {
+    if (Apply(mod, true, text) != StepCode::Applied) {
         return 0;
     }
     // The search text stood at `at`; the action text now stands once at the start of a line,
@@ -206,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CountOccurrences(text, step.ActionText) != 1) {
         return 0;
     }
-    Require(Apply(mod, false, text) == 0, "an unambiguous action text is uninstalled");
+    Require(Apply(mod, false, text) == StepCode::Applied,
+            "an unambiguous action text is uninstalled");
     Require(text == (searchEndedText ? original + std::string(kCrLf) : original),
             "install then uninstall gives the text back");
     return 0;

@@ -42,7 +42,8 @@ void RunWholeMod(const kestrune::TMod& mod, const std::string& forum, bool insta
     kestrune::DataFileList buffers;
     ASSERT_FALSE(kestrune::LoadDataFiles(buffers, mod, forum, true));
     for (int step = 1; step <= static_cast<int>(mod.Steps.size()); ++step) {
-        ASSERT_EQ(kestrune::ApplyStep(mod, step, install, forum, buffers), 0)
+        ASSERT_EQ(kestrune::ApplyStep(mod, step, install, forum, buffers),
+                  modcommon::StepCode::Applied)
             << (install ? "install" : "uninstall") << " step " << step;
     }
     ASSERT_FALSE(kestrune::WriteDataFiles(buffers, forum, true));

@@ -31,11 +31,13 @@ struct RoundTrip {
 RoundTrip InstallThenUninstall(const std::vector<ChangeStep>& steps, const std::string& original) {
     RoundTrip r{original, {}};
     for (const ChangeStep& s : steps) {
-        EXPECT_EQ(kestrune::ApplyStepToText(EngineStep(s), true, r.installed), 0);
+        EXPECT_EQ(kestrune::ApplyStepToText(EngineStep(s), true, r.installed),
+                  modcommon::StepCode::Applied);
     }
     r.uninstalled = r.installed;
     for (const ChangeStep& s : steps) {
-        EXPECT_EQ(kestrune::ApplyStepToText(EngineStep(s), false, r.uninstalled), 0);
+        EXPECT_EQ(kestrune::ApplyStepToText(EngineStep(s), false, r.uninstalled),
+                  modcommon::StepCode::Applied);
     }
     return r;
 }

@@ -38,11 +38,11 @@ TEST(CheckRun, RowsForAGoodAMissingAndAPartOfALineStep) {
     const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].node, good);
-    EXPECT_EQ(rows[0].code, 0);
+    EXPECT_EQ(rows[0].code, modcommon::StepCode::Applied);
     EXPECT_EQ(rows[0].uninstall, UninstallResult::Restored);
 
     EXPECT_EQ(rows[1].node, missing);
-    EXPECT_EQ(rows[1].code, 1);
+    EXPECT_EQ(rows[1].code, modcommon::StepCode::NotFound);
     EXPECT_EQ(rows[1].message, "Search string could not be found");
     EXPECT_EQ(rows[1].hint,
               "Its line 1 is no line of the file; the nearest is line 4: "
@@ -50,7 +50,7 @@ TEST(CheckRun, RowsForAGoodAMissingAndAPartOfALineStep) {
     EXPECT_EQ(rows[1].uninstall, UninstallResult::NotRun);
 
     EXPECT_EQ(rows[2].node, partial);
-    EXPECT_EQ(rows[2].code, 12);
+    EXPECT_EQ(rows[2].code, modcommon::StepCode::PartOfLine);
     EXPECT_EQ(rows[2].hint, "It stands in line 4: \"\tprint $msg;\", but not as whole lines.");
     // Nothing on disk changes.
     EXPECT_EQ(ReadFile(forum.path() / "Post.pl"), post);
@@ -64,7 +64,7 @@ TEST(CheckRun, TopLevelScriptNamesFollowTheForumsMainScript) {
     const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].fileToEdit, "YaBB.pl");
-    EXPECT_EQ(rows[0].code, 0);
+    EXPECT_EQ(rows[0].code, modcommon::StepCode::Applied);
 }
 
 TEST(CheckRun, AnUninstallThatDoesNotGiveTheOriginalBack) {
@@ -80,10 +80,10 @@ TEST(CheckRun, AnUninstallThatDoesNotGiveTheOriginalBack) {
 
     const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].code, 0);
+    EXPECT_EQ(rows[0].code, modcommon::StepCode::Applied);
     EXPECT_EQ(rows[0].uninstall, UninstallResult::Differs);
-    EXPECT_EQ(rows[1].code, 1);
-    EXPECT_EQ(rows[2].code, 2);
+    EXPECT_EQ(rows[1].code, modcommon::StepCode::NotFound);
+    EXPECT_EQ(rows[2].code, modcommon::StepCode::NoFile);
     EXPECT_EQ(rows[2].message, "Could not find file to edit (" + forum.folder() + "missing.pl)");
 }
 
@@ -95,7 +95,7 @@ TEST(CheckRun, AFileThatCantBeReadFailsEveryStepAndNamesIt) {
     AddAction(doc, AddFile(doc, "Post.pl"), oxel::kKindReplace, "a", "b");
     const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].code, -1);
+    EXPECT_TRUE(rows[0].unreadable);
     EXPECT_NE(rows[0].message.find(forum.file("Post.pl")), std::string::npos) << rows[0].message;
 }
 
@@ -142,7 +142,7 @@ TEST(StepAdvice, EncodingMismatchIsTheHint) {
                                      "e\r\n",
                                      "Gr\xc3\xbc\xc3\x9f"
                                      "e",
-                                     1),
+                                     modcommon::StepCode::NotFound),
               "The search text is in UTF-8, the file in a single-byte code page.");
 }
 

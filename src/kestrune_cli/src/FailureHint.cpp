@@ -132,9 +132,8 @@ std::string ExplainFailures(const TMod& mod, bool install, const std::vector<Ste
         const std::string& searched = install ? step.SearchText : step.ActionText;
         const std::string& content = *report.fileText;
         out += DescribeSearch(report.step, step.FileToEdit, searched);
-        out += modcommon::IsCode(report.code, modcommon::StepCode::PartOfLine)
-                   ? PartialLineHint(content, searched)
-                   : NearestLineHint(content, searched);
+        out += report.code == modcommon::StepCode::PartOfLine ? PartialLineHint(content, searched)
+                                                              : NearestLineHint(content, searched);
         out += LineEndNote(content);
     }
     if (unexplained > 0) {

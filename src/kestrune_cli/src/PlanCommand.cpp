@@ -15,14 +15,12 @@ namespace kestrune::cli {
 namespace {
 
 std::string Hint(const PlanStepFailure& failure) {
-    using modcommon::IsCode;
     using modcommon::StepCode;
-    if (IsCode(failure.code, StepCode::PartOfLine)) {
+    if (failure.code == StepCode::PartOfLine) {
         return PartialLineHint(failure.content, failure.searched);
     }
-    return IsCode(failure.code, StepCode::NotFound)
-               ? NearestLineHint(failure.content, failure.searched)
-               : std::string();
+    return failure.code == StepCode::NotFound ? NearestLineHint(failure.content, failure.searched)
+                                              : std::string();
 }
 
 std::string CulpritText(const Culprit& culprit, const std::vector<PlanItem>& plan) {
@@ -50,7 +48,8 @@ void WriteText(const std::vector<PlanItem>& plan, const PlanResult& result,
         for (const PlanStepFailure& failure : outcome.failures) {
             const TStep& step = item.mod.Steps[static_cast<size_t>(failure.step - 1)];
             out << "   step " << failure.step << " (" << step.FileToEdit << "): ERR("
-                << failure.code << "): " << ToTerminal(failure.message) << "\n";
+                << modcommon::MessageNumber(failure.code) << "): " << ToTerminal(failure.message)
+                << "\n";
             out << Indented(Hint(failure), "     ");
             if (failure.changedBy) {
                 out << "     the lines it needs were last changed by "
@@ -82,7 +81,7 @@ void WriteJson(const std::vector<PlanItem>& plan, const PlanResult& result, std:
         for (const PlanStepFailure& failure : outcome.failures) {
             json.BeginObject();
             json.Key("step").Int(failure.step);
-            json.Key("code").Int(failure.code);
+            json.Key("code").Int(modcommon::MessageNumber(failure.code));
             json.Key("message").String(failure.message);
             json.Key("hint").String(Hint(failure));
             // The mod that last changed the lines the step needed: "entry" is its place in

@@ -19,14 +19,16 @@ std::string Hint(const StepReason& reason, const TStep& step, ForumFiles& files)
         return {};
     }
     const std::string& searched = reason.searchedForAction ? step.ActionText : step.SearchText;
-    return modcommon::IsCode(reason.code, modcommon::StepCode::PartOfLine)
+    return reason.code == modcommon::StepCode::PartOfLine
                ? PartialLineHint(file->Content, searched)
                : NearestLineHint(file->Content, searched);
 }
 
 std::string ReasonText(const StepReason& reason) {
     const std::string message = ToTerminal(reason.message);
-    return reason.code == 0 ? message : "ERR(" + std::to_string(reason.code) + "): " + message;
+    return reason.code == modcommon::StepCode::Applied
+               ? message
+               : "ERR(" + std::to_string(modcommon::MessageNumber(reason.code)) + "): " + message;
 }
 
 // What to run so that install.log says what the files show.
@@ -99,7 +101,7 @@ void WriteJson(const std::vector<ListedModState>& states, const std::string& for
             json.BeginObject();
             json.Key("step").Int(step.step);
             json.Key("state").String(StepStateWord(step.state));
-            json.Key("code").Int(reason ? reason->code : 0);
+            json.Key("code").Int(reason ? modcommon::MessageNumber(reason->code) : 0);
             json.Key("message").String(reason ? reason->message : std::string());
             json.EndObject();
         }

@@ -45,7 +45,8 @@ std::optional<Culprit> FindInstalled(const std::vector<InstalledMod>& installed,
         }
         bool removed = true;
         for (int step = 1; removed && step <= static_cast<int>(suspect.mod.Steps.size()); ++step) {
-            removed = ApplyStepInMemory(suspect.mod, step, false, buffers) == 0;
+            removed = ApplyStepInMemory(suspect.mod, step, false, buffers) ==
+                      modcommon::StepCode::Applied;
         }
         if (removed &&
             HasWholeLines(buffers[static_cast<size_t>(FindDataFile(file, buffers))].Content,
@@ -82,15 +83,17 @@ PlanResult SimulatePlan(const std::vector<PlanItem>& plan,
         }
         const DataFileList before = buffers;
         for (int step = 1; step <= static_cast<int>(item.mod.Steps.size()); ++step) {
-            const int code = ApplyStep(item.mod, step, item.install, files.forumFolder(), buffers);
-            if (modcommon::IsCode(code, modcommon::StepCode::Applied)) {
+            const modcommon::StepCode code =
+                ApplyStep(item.mod, step, item.install, files.forumFolder(), buffers);
+            if (code == modcommon::StepCode::Applied) {
                 continue;
             }
             const TStep& failed = item.mod.Steps[static_cast<size_t>(step - 1)];
             PlanStepFailure failure;
             failure.step = step;
             failure.code = code;
-            failure.message = FormatErrorMessage(code, {files.forumFolder() + failed.FileToEdit});
+            failure.message = FormatErrorMessage(modcommon::MessageNumber(code),
+                                                 {files.forumFolder() + failed.FileToEdit});
             failure.searched = item.install ? failed.SearchText : failed.ActionText;
             const int index = FindDataFile(failed.FileToEdit, buffers);
             if (index >= 0) {

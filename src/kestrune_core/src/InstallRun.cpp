@@ -274,7 +274,8 @@ void InstallRun::ApplyCurrentStep() {
     AppendLog(kCrLf + "Step " + std::to_string(step) + " ... ");
     m_view.status = "Status: working...";
     Refresh();
-    const int code = ApplyStep(*m_mod, step, Installing(), m_inputs.forumFolder, m_buffers);
+    const modcommon::StepCode code =
+        ApplyStep(*m_mod, step, Installing(), m_inputs.forumFolder, m_buffers);
     StepResult result;
     result.code = code;
     // A failing step leaves its buffer as it found it.
@@ -288,10 +289,11 @@ void InstallRun::ApplyCurrentStep() {
     }
     m_results.resize(static_cast<size_t>(step));
     m_results[static_cast<size_t>(step - 1)] = std::move(result);
-    if (modcommon::IsCode(code, modcommon::StepCode::Applied)) {
+    if (code == modcommon::StepCode::Applied) {
         AppendLog("ok");
     } else {
-        AppendLog(ErrorLogText(code, m_inputs.forumFolder + m_mod->Steps[step - 1].FileToEdit));
+        AppendLog(ErrorLogText(modcommon::MessageNumber(code),
+                               m_inputs.forumFolder + m_mod->Steps[step - 1].FileToEdit));
         CountError();
     }
     m_view.errorCounter = ErrorCounterText(m_errorCount);

@@ -120,9 +120,11 @@ RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
     report.log = run.View().log;
     const std::vector<StepResult>& results = run.StepResults();
     for (size_t i = 0; i < results.size(); ++i) {
-        const int code = results[i].code;
+        const modcommon::StepCode code = results[i].code;
         report.steps.push_back({static_cast<int>(i) + 1, code,
-                                code == 0 ? std::string() : FormatErrorMessage(code),
+                                code == modcommon::StepCode::Applied
+                                    ? std::string()
+                                    : FormatErrorMessage(modcommon::MessageNumber(code)),
                                 results[i].fileText});
     }
     report.complete = commitTried;

@@ -5,6 +5,8 @@
 #include "mod_engine/ErrorMessages.h"
 
 namespace kestrune {
+
+using modcommon::StepCode;
 namespace {
 
 bool SameContents(const DataFileList& a, const DataFileList& b) {
@@ -26,14 +28,15 @@ std::optional<TripFailure> Pass(const TMod& mod, const std::vector<int>& steps, 
                                 DataFileList& copy) {
     const DataFileList before = install ? DataFileList{} : copy;
     for (int step : steps) {
-        if (int code = ApplyStepInMemory(mod, step, install, copy)) {
+        if (const StepCode code = ApplyStepInMemory(mod, step, install, copy);
+            code != StepCode::Applied) {
             const TripFailure failure{step, code, false};
             if (install || steps.size() < 2) {
                 return failure;
             }
             copy = before;
             for (auto later = steps.rbegin(); later != steps.rend(); ++later) {
-                if (ApplyStepInMemory(mod, *later, false, copy)) {
+                if (ApplyStepInMemory(mod, *later, false, copy) != StepCode::Applied) {
                     return failure;
                 }
             }
@@ -60,7 +63,7 @@ std::optional<TripFailure> RoundTrip(const TMod& mod, const std::vector<int>& st
         return failure;
     }
     if (!SameContents(copy, current)) {
-        return TripFailure{0, 0, true};
+        return TripFailure{0, StepCode::Applied, true};
     }
     return std::nullopt;
 }
@@ -178,21 +181,23 @@ std::optional<StepReason> ExplainStep(const StepStatus& step, const TMod& mod,
         return std::nullopt;
     }
     if (!step.asApplied && !step.asNotApplied) {
-        return StepReason{0, "the files read the same with this step and without it", false, false};
+        return StepReason{StepCode::Applied,
+                          "the files read the same with this step and without it", false, false};
     }
     // Recorded: why it does not read as applied, i.e. why taking it out failed.
     const bool useApplied = step.asApplied && (recorded || !step.asNotApplied);
     const TripFailure& failure = useApplied ? *step.asApplied : *step.asNotApplied;
     StepReason reason;
     reason.code = failure.code;
-    if (failure.code == 0) {
+    if (failure.code == StepCode::Applied) {
         reason.message = useApplied
                              ? "taking it out and putting it back in does not give back the files"
                              : "putting it in and taking it out does not give back the files";
         return reason;
     }
     const TStep& failed = mod.Steps[static_cast<size_t>(failure.step - 1)];
-    reason.message = FormatErrorMessage(failure.code, {forumFolder + failed.FileToEdit});
+    reason.message =
+        FormatErrorMessage(MessageNumber(failure.code), {forumFolder + failed.FileToEdit});
     // Taking out (or putting back after putting in) searches for the action text.
     reason.searchedForAction = useApplied != failure.comingBack;
     reason.onCurrentFiles = !failure.comingBack;
@@ -231,7 +236,7 @@ bool RunWouldRepeat(const TMod& mod, ForumFiles& files, bool install) {
             }
             DataFileList one{*file};
             one.front().FileName = name;
-            return ApplyStepInMemory(mod, step, false, one) == 0;
+            return ApplyStepInMemory(mod, step, false, one) == StepCode::Applied;
         };
         if (count == 0 || (!comesOut(1) && !comesOut(count))) {
             return false;

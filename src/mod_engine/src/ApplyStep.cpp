@@ -7,46 +7,46 @@ namespace kestrune {
 using modcommon::ActionKind;
 using modcommon::StepCode;
 
-int ApplyStep(const TMod& mod, int stepNumber, bool install, const std::string& forumFolder,
-              DataFileList& list) {
+StepCode ApplyStep(const TMod& mod, int stepNumber, bool install, const std::string& forumFolder,
+                   DataFileList& list) {
     if (stepNumber < 1 || static_cast<size_t>(stepNumber) > mod.Steps.size()) {
-        return MessageNumber(StepCode::NoFile);  // no such step, so no file for it either
+        return StepCode::NoFile;  // no such step, so no file for it either
     }
     const TStep& step = mod.Steps[static_cast<size_t>(stepNumber - 1)];
     if (FindDataFile(step.FileToEdit, list) < 0) {
-        return MessageNumber(StepCode::NoFile);
+        return StepCode::NoFile;
     }
     if (IsReadOnlyFile(forumFolder + step.FileToEdit)) {
-        return MessageNumber(StepCode::ReadOnly);
+        return StepCode::ReadOnly;
     }
     return ApplyStepInMemory(mod, stepNumber, install, list);
 }
 
-int ApplyStepInMemory(const TMod& mod, int stepNumber, bool install, DataFileList& list) {
+StepCode ApplyStepInMemory(const TMod& mod, int stepNumber, bool install, DataFileList& list) {
     if (stepNumber < 1 || static_cast<size_t>(stepNumber) > mod.Steps.size()) {
-        return MessageNumber(StepCode::NoFile);
+        return StepCode::NoFile;
     }
     const TStep& step = mod.Steps[static_cast<size_t>(stepNumber - 1)];
     int index = FindDataFile(step.FileToEdit, list);
     if (index < 0) {
-        return MessageNumber(StepCode::NoFile);
+        return StepCode::NoFile;
     }
     return ApplyStepToText(step, install, list[static_cast<size_t>(index)].Content);
 }
 
-int ApplyStepToText(const TStep& step, bool install, std::string& content) {
+StepCode ApplyStepToText(const TStep& step, bool install, std::string& content) {
     // Both directions test the search text first; uninstalling searches for the action text.
     if (step.SearchText.empty()) {
-        return MessageNumber(install ? StepCode::EmptySearch : StepCode::EmptyAction);
+        return install ? StepCode::EmptySearch : StepCode::EmptyAction;
     }
     if (step.ActionText.empty()) {
-        return MessageNumber(install ? StepCode::EmptyAction : StepCode::EmptySearch);
+        return install ? StepCode::EmptyAction : StepCode::EmptySearch;
     }
 
     constexpr std::string_view kCrLf = "\r\n";
     const std::string& find = install ? step.SearchText : step.ActionText;
     auto found = FindWholeLines(content, find);
-    if (const int* code = std::get_if<int>(&found)) {
+    if (const StepCode* code = std::get_if<StepCode>(&found)) {
         return *code;  // not there, or only part of a line
     }
     std::string insert;
@@ -64,7 +64,7 @@ int ApplyStepToText(const TStep& step, bool install, std::string& content) {
     // In place: only the tail moves, and a buffer of many megabytes is not copied per step.
     const SpliceRange& range = std::get<SpliceRange>(found);
     content.replace(range.at, range.length, insert);
-    return MessageNumber(StepCode::Applied);
+    return StepCode::Applied;
 }
 
 }  // namespace kestrune

@@ -8,11 +8,11 @@
 #include "mod_engine/ApplyStep.h"
 
 namespace kestrune {
+using modcommon::StepCode;
+
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr int kNotFound = modcommon::MessageNumber(modcommon::StepCode::NotFound);
-constexpr int kPartOfLine = modcommon::MessageNumber(modcommon::StepCode::PartOfLine);
 
 size_t Find(std::string_view text, std::string_view pattern, size_t from = 0) {
     if (from > text.size()) {
@@ -26,12 +26,12 @@ size_t Find(std::string_view text, std::string_view pattern, size_t from = 0) {
 
 }  // namespace
 
-std::variant<SpliceRange, int> FindWholeLines(std::string_view text, std::string_view search) {
+std::variant<SpliceRange, StepCode> FindWholeLines(std::string_view text, std::string_view search) {
     const size_t n = text.size();
     const size_t len = search.size();
     size_t at = Find(text, search);
     if (at == std::string_view::npos) {
-        return kNotFound;
+        return StepCode::NotFound;
     }
 
     std::string framed;  // CR LF, the search text, CR LF: a whole line after the first
@@ -44,7 +44,7 @@ std::variant<SpliceRange, int> FindWholeLines(std::string_view text, std::string
         // An occurrence after a break can't start before the first occurrence of the text.
         size_t found = Find(text, afterBreak, at >= 2 ? at - 2 : 0);
         if (found == std::string_view::npos) {
-            return kPartOfLine;
+            return StepCode::PartOfLine;
         }
         at = found + 2;
     }
@@ -57,20 +57,20 @@ std::variant<SpliceRange, int> FindWholeLines(std::string_view text, std::string
             // half a line of a forum script.)
             size_t found = Find(text, framed, firstLine ? 0 : at - 2);
             if (found == std::string_view::npos) {
-                return kPartOfLine;
+                return StepCode::PartOfLine;
             }
             at = found + 2;
         }
     } else if (following != 0 && text.substr(at + len, 2) != kCrLf) {
-        return kPartOfLine;
+        return StepCode::PartOfLine;
     }
     return SpliceRange{at, std::min(n - at, len + 2)};
 }
 
-std::variant<std::string, int> SpliceLines(std::string_view text, std::string_view search,
-                                           std::string_view insert) {
+std::variant<std::string, StepCode> SpliceLines(std::string_view text, std::string_view search,
+                                                std::string_view insert) {
     auto found = FindWholeLines(text, search);
-    if (const int* code = std::get_if<int>(&found)) {
+    if (const StepCode* code = std::get_if<StepCode>(&found)) {
         return *code;
     }
     const SpliceRange& range = std::get<SpliceRange>(found);

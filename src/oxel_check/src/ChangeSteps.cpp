@@ -434,7 +434,7 @@ bool RoundTrips(const std::vector<ChangeStep>& steps, const std::string& origina
         step.Kind = oxel::StepKindOf(s.kind);
         step.SearchText = s.searchText;
         step.ActionText = s.actionText;
-        if (kestrune::ApplyStepToText(step, true, text) != 0) {
+        if (kestrune::ApplyStepToText(step, true, text) != modcommon::StepCode::Applied) {
             return false;
         }
         engineSteps.push_back(std::move(step));
@@ -443,7 +443,7 @@ bool RoundTrips(const std::vector<ChangeStep>& steps, const std::string& origina
         return false;
     }
     for (const kestrune::TStep& step : engineSteps) {
-        if (kestrune::ApplyStepToText(step, false, text) != 0) {
+        if (kestrune::ApplyStepToText(step, false, text) != modcommon::StepCode::Applied) {
             return false;
         }
     }

@@ -41,7 +41,7 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
     kestrune::DataFileList buffers;
     if (auto failure = kestrune::LoadDataFiles(buffers, mod, forumFolder, true)) {
         for (CheckRow& row : rows) {
-            row.code = -1;
+            row.unreadable = true;
             row.message = "Can't read " + failure->path + ": " + failure->reason;
         }
         return rows;
@@ -57,8 +57,9 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
                 FragileStepWarnings(buffers[static_cast<size_t>(index)].Content, step.SearchText);
         }
         row.code = kestrune::ApplyStep(mod, row.step, true, forumFolder, buffers);
-        if (row.code != 0) {
-            row.message = kestrune::FormatErrorMessage(row.code, {forumFolder + step.FileToEdit});
+        if (row.code != modcommon::StepCode::Applied) {
+            row.message = kestrune::FormatErrorMessage(modcommon::MessageNumber(row.code),
+                                                       {forumFolder + step.FileToEdit});
         }
         // A failed step leaves its buffer as it was: the hint reads the text the step met.
         if (modcommon::IsSearchFailure(row.code)) {
@@ -69,7 +70,7 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
 
     // Only what was installed is taken back, in the order the installer uninstalls: step 1 first.
     for (CheckRow& row : rows) {
-        if (row.code == 0) {
+        if (row.Installed()) {
             row.uninstallCode = kestrune::ApplyStep(mod, row.step, false, forumFolder, buffers);
         }
     }
@@ -78,11 +79,11 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
         restored[b] = buffers[b].Content == originals[b].Content;
     }
     for (CheckRow& row : rows) {
-        if (row.code != 0) {
+        if (!row.Installed()) {
             continue;
         }
         const int index = kestrune::FindDataFile(row.fileToEdit, buffers);
-        if (row.uninstallCode != 0) {
+        if (row.uninstallCode != modcommon::StepCode::Applied) {
             row.uninstall = UninstallResult::Failed;
         } else {
             row.uninstall = restored[static_cast<size_t>(index)] ? UninstallResult::Restored

@@ -64,14 +64,15 @@ WholeLineCount CountWholeLines(std::string_view content, std::string_view search
     return result;
 }
 
-std::string FailureHint(std::string_view content, std::string_view search, int code) {
+std::string FailureHint(std::string_view content, std::string_view search,
+                        modcommon::StepCode code) {
     if (HasHighBytes(search) && HasHighBytes(content) &&
         modcommon::IsValidUtf8(search) != modcommon::IsValidUtf8(content)) {
         return std::string("The search text is in ") + EncodingName(search) + ", the file in " +
                EncodingName(content) + ".";
     }
     const std::vector<std::string_view> fileLines = modcommon::SplitCrLf(content);
-    if (modcommon::IsCode(code, modcommon::StepCode::PartOfLine)) {
+    if (code == modcommon::StepCode::PartOfLine) {
         const size_t number = modcommon::LineNumberAt(content, content.find(search));
         return "It stands in " + Quoted(number, fileLines[number - 1]) +
                ", but not as whole lines.";

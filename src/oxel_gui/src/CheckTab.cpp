@@ -20,7 +20,7 @@ QString UninstallText(const oxelcheck::CheckRow& row) {
         case oxelcheck::UninstallResult::Restored:
             return QObject::tr("gives the original back");
         case oxelcheck::UninstallResult::Failed:
-            return QObject::tr("fails, code %1").arg(row.uninstallCode);
+            return QObject::tr("fails, code %1").arg(modcommon::MessageNumber(row.uninstallCode));
         case oxelcheck::UninstallResult::Differs:
             return QObject::tr("the file differs from the original");
         case oxelcheck::UninstallResult::NotRun:
@@ -129,7 +129,7 @@ void CheckTab::runCheck() {
     int failed = 0;
     int warned = 0;
     for (const oxelcheck::CheckRow& row : m_rows) {
-        failed += row.code != 0 || (row.uninstall != oxelcheck::UninstallResult::Restored);
+        failed += !row.Installed() || (row.uninstall != oxelcheck::UninstallResult::Restored);
         warned += !row.warnings.empty();
     }
     m_status->setText(tr("%1 steps checked against %2 (installed, then uninstalled, in memory): "
@@ -148,18 +148,20 @@ void CheckTab::fillTable() {
         auto* item = new QTreeWidgetItem(m_table);
         item->setText(kStep, QString::number(row.step));
         item->setText(kFile, platform::PathText(row.fileToEdit));
-        // A code below 0 is no installer code: the file could not be read at all.
-        item->setText(kInstall, row.code == 0 ? tr("ok")
-                                : row.code < 0
-                                    ? ViewText(row.message)
-                                    : tr("error %1: %2").arg(row.code).arg(ViewText(row.message)));
+        // An unreadable file has no installer code, only the reason it can't be read.
+        item->setText(kInstall, row.Installed()  ? tr("ok")
+                                : row.unreadable ? ViewText(row.message)
+                                                 : tr("error %1: %2")
+                                                       .arg(modcommon::MessageNumber(row.code))
+                                                       .arg(ViewText(row.message)));
         item->setText(kUninstall, UninstallText(row));
         item->setText(kHint, ViewText(row.hint));
         item->setText(kWarnings, Joined(row.warnings));
         for (int c = 0; c < kColumnCount; ++c) {
             item->setToolTip(c, item->text(c));
         }
-        const bool bad = row.code != 0 || (row.uninstall != oxelcheck::UninstallResult::Restored);
+        const bool bad =
+            !row.Installed() || (row.uninstall != oxelcheck::UninstallResult::Restored);
         if (bad || !row.warnings.empty()) {
             const QColor tint = bad ? QColor(255, 215, 215) : QColor(255, 240, 190);
             for (int c = 0; c < kColumnCount; ++c) {
@@ -183,11 +185,11 @@ void CheckTab::showDetails() {
     lines << tr("Step %1, %2: %3")
                  .arg(row.step)
                  .arg(platform::PathText(row.fileToEdit))
-                 .arg(row.code == 0 ? tr("installs") : ViewText(row.message));
+                 .arg(row.Installed() ? tr("installs") : ViewText(row.message));
     if (!row.hint.empty()) {
         lines << ViewText(row.hint);
     }
-    if (row.code == 0) {
+    if (row.Installed()) {
         lines << tr("Uninstall: %1.").arg(UninstallText(row));
     }
     for (const std::string& warning : row.warnings) {

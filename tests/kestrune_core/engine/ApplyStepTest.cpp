@@ -10,6 +10,7 @@ using kestrune::ApplyStep;
 using kestrune::DataFileList;
 using kestrune::TMod;
 using kestrune::TStep;
+using modcommon::StepCode;
 using testsupport::TempDir;
 
 namespace {
@@ -52,9 +53,9 @@ class KindTable : public ::testing::TestWithParam<KindCase> {};
 TEST_P(KindTable, InstallsAndUninstallingGivesTheTextBack) {
     Forum forum(kText);
     TMod mod = OneStep(GetParam().kind, "b", "X");
-    ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), 0);
+    ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), StepCode::Applied);
     EXPECT_EQ(forum.content(), GetParam().installed);
-    ASSERT_EQ(ApplyStep(mod, 1, false, forum.dir.folder(), forum.list), 0);
+    ASSERT_EQ(ApplyStep(mod, 1, false, forum.dir.folder(), forum.list), StepCode::Applied);
     EXPECT_EQ(forum.content(), kText);
 }
 
@@ -69,9 +70,9 @@ TEST(ApplyStep, MultiLineTextsRoundTrip) {
     const std::string text = "sub a {\r\n  one();\r\n  two();\r\n}\r\n";
     Forum forum(text);
     TMod mod = OneStep(ActionKind::Replace, "  one();\r\n  two();", "  three();\r\n\r\n  four();");
-    ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), 0);
+    ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), StepCode::Applied);
     EXPECT_EQ(forum.content(), "sub a {\r\n  three();\r\n\r\n  four();\r\n}\r\n");
-    ASSERT_EQ(ApplyStep(mod, 1, false, forum.dir.folder(), forum.list), 0);
+    ASSERT_EQ(ApplyStep(mod, 1, false, forum.dir.folder(), forum.list), StepCode::Applied);
     EXPECT_EQ(forum.content(), text);
 }
 
@@ -79,17 +80,17 @@ TEST(ApplyStep, ReplacingTheLastLineEndsTheTextWithABreak) {
     Forum forum(kText);
     ASSERT_EQ(
         ApplyStep(OneStep(ActionKind::Replace, "c", "X"), 1, true, forum.dir.folder(), forum.list),
-        0);
+        StepCode::Applied);
     EXPECT_EQ(forum.content(), "a\r\nb\r\nX\r\n");
 }
 
 TEST(ApplyStep, AddingTwiceAndUninstallingOnceRemovesOnlyTheFirst) {
     Forum forum(kText);
     TMod mod = OneStep(ActionKind::AddAfter, "b", "X");
-    ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), 0);
-    ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), 0);
+    ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), StepCode::Applied);
+    ASSERT_EQ(ApplyStep(mod, 1, true, forum.dir.folder(), forum.list), StepCode::Applied);
     EXPECT_EQ(forum.content(), "a\r\nb\r\nX\r\nX\r\nc");
-    ASSERT_EQ(ApplyStep(mod, 1, false, forum.dir.folder(), forum.list), 0);
+    ASSERT_EQ(ApplyStep(mod, 1, false, forum.dir.folder(), forum.list), StepCode::Applied);
     EXPECT_EQ(forum.content(), "a\r\nb\r\nX\r\nc");
 }
 
@@ -101,7 +102,7 @@ struct CodeCase {
     bool install;
     std::string search;
     std::string action;
-    int code;
+    StepCode code;
     std::string content = kText;
 };
 
@@ -128,26 +129,36 @@ TEST_P(CodeTable, FailsWithTheFirstCodeAndLeavesTheBufferAlone) {
 INSTANTIATE_TEST_SUITE_P(
     ApplyStep, CodeTable,
     ::testing::Values(
-        CodeCase{"NoBufferComesFirst", FileState::NoBuffer, true, "", "", 2},
-        CodeCase{"ReadOnlyComesBeforeEmptyTexts", FileState::ReadOnly, true, "", "", 17},
-        CodeCase{"DeletedAfterLoadingIsReadOnly", FileState::Deleted, true, "b", "X", 17},
-        CodeCase{"EmptySearchInstalling", FileState::Writable, true, "", "X", 10},
-        CodeCase{"EmptySearchUninstalling", FileState::Writable, false, "", "X", 11},
-        CodeCase{"EmptyActionInstalling", FileState::Writable, true, "b", "", 11},
-        CodeCase{"EmptyActionUninstalling", FileState::Writable, false, "b", "", 10},
-        CodeCase{"BothEmptyInstalling", FileState::Writable, true, "", "", 10},
-        CodeCase{"BothEmptyUninstalling", FileState::Writable, false, "", "", 11},
-        CodeCase{"LetterCaseCounts", FileState::Writable, true, "B", "X", 1},
-        CodeCase{"UninstallLooksForTheActionText", FileState::Writable, false, "b", "X", 1},
-        CodeCase{"PartOfALine", FileState::Writable, true, "b", "X", 12, "a\r\nbb\r\nc"},
-        CodeCase{"IndentedLine", FileState::Writable, true, "b", "X", 12, "a\r\n b\r\nc"}),
+        CodeCase{"NoBufferComesFirst", FileState::NoBuffer, true, "", "", StepCode::NoFile},
+        CodeCase{"ReadOnlyComesBeforeEmptyTexts", FileState::ReadOnly, true, "", "",
+                 StepCode::ReadOnly},
+        CodeCase{"DeletedAfterLoadingIsReadOnly", FileState::Deleted, true, "b", "X",
+                 StepCode::ReadOnly},
+        CodeCase{"EmptySearchInstalling", FileState::Writable, true, "", "X",
+                 StepCode::EmptySearch},
+        CodeCase{"EmptySearchUninstalling", FileState::Writable, false, "", "X",
+                 StepCode::EmptyAction},
+        CodeCase{"EmptyActionInstalling", FileState::Writable, true, "b", "",
+                 StepCode::EmptyAction},
+        CodeCase{"EmptyActionUninstalling", FileState::Writable, false, "b", "",
+                 StepCode::EmptySearch},
+        CodeCase{"BothEmptyInstalling", FileState::Writable, true, "", "", StepCode::EmptySearch},
+        CodeCase{"BothEmptyUninstalling", FileState::Writable, false, "", "",
+                 StepCode::EmptyAction},
+        CodeCase{"LetterCaseCounts", FileState::Writable, true, "B", "X", StepCode::NotFound},
+        CodeCase{"UninstallLooksForTheActionText", FileState::Writable, false, "b", "X",
+                 StepCode::NotFound},
+        CodeCase{"PartOfALine", FileState::Writable, true, "b", "X", StepCode::PartOfLine,
+                 "a\r\nbb\r\nc"},
+        CodeCase{"IndentedLine", FileState::Writable, true, "b", "X", StepCode::PartOfLine,
+                 "a\r\n b\r\nc"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ApplyStep, AStepNumberOutsideTheModFindsNoFile) {
     Forum forum(kText);
     TMod mod = OneStep(ActionKind::Replace, "b", "X");
-    EXPECT_EQ(ApplyStep(mod, 0, true, forum.dir.folder(), forum.list), 2);
-    EXPECT_EQ(ApplyStep(mod, 2, true, forum.dir.folder(), forum.list), 2);
+    EXPECT_EQ(ApplyStep(mod, 0, true, forum.dir.folder(), forum.list), StepCode::NoFile);
+    EXPECT_EQ(ApplyStep(mod, 2, true, forum.dir.folder(), forum.list), StepCode::NoFile);
 }
 
 TEST(ApplyStep, ReadOnlyMeansNoWriteBitAtAll) {

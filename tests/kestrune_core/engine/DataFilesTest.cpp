@@ -17,6 +17,7 @@ using kestrune::LoadDataFiles;
 using kestrune::TMod;
 using kestrune::TStep;
 using kestrune::WriteDataFiles;
+using modcommon::StepCode;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
@@ -61,8 +62,8 @@ TEST(DataFiles, OneBufferPerNameRegardlessOfCaseSpeltAsTheFirstStep) {
     EXPECT_EQ(FindDataFile("YaBB.pl", list), 1);
     EXPECT_EQ(FindDataFile("yabb.pl", list), -1);
     // The fourth step names the file in other letters: it finds no buffer.
-    EXPECT_EQ(ApplyStep(mod, 4, true, dir.folder(), list), 2);
-    EXPECT_EQ(ApplyStep(mod, 1, true, dir.folder(), list), 0);
+    EXPECT_EQ(ApplyStep(mod, 4, true, dir.folder(), list), StepCode::NoFile);
+    EXPECT_EQ(ApplyStep(mod, 1, true, dir.folder(), list), StepCode::Applied);
 }
 
 TEST(DataFiles, AMissingFileGetsNoBufferAndOnlyItsStepsFail) {
@@ -73,9 +74,9 @@ TEST(DataFiles, AMissingFileGetsNoBufferAndOnlyItsStepsFail) {
     DataFileList list;
     ASSERT_FALSE(LoadDataFiles(list, mod, dir.folder(), true));
     EXPECT_EQ(Names(list), std::vector<std::string>{"Post.pl"});
-    EXPECT_EQ(ApplyStep(mod, 1, true, dir.folder(), list), 2);
-    EXPECT_EQ(ApplyStep(mod, 2, true, dir.folder(), list), 0);
-    EXPECT_EQ(ApplyStep(mod, 3, true, dir.folder(), list), 2);
+    EXPECT_EQ(ApplyStep(mod, 1, true, dir.folder(), list), StepCode::NoFile);
+    EXPECT_EQ(ApplyStep(mod, 2, true, dir.folder(), list), StepCode::Applied);
+    EXPECT_EQ(ApplyStep(mod, 3, true, dir.folder(), list), StepCode::NoFile);
 }
 
 TEST(DataFiles, AFileThatCannotBeReadFailsTheLoadAndNamesIt) {
@@ -113,7 +114,7 @@ TEST_P(LineBreakCheckOn, EditsWithCrLfAndWritesTheFileStyleBack) {
     ASSERT_FALSE(LoadDataFiles(list, mod, dir.folder(), true));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].CrLfStyle, c.crlfStyle);
-    ASSERT_EQ(ApplyStep(mod, 1, true, dir.folder(), list), 0);
+    ASSERT_EQ(ApplyStep(mod, 1, true, dir.folder(), list), StepCode::Applied);
     EXPECT_EQ(list[0].Content, c.edited);
     ASSERT_FALSE(WriteDataFiles(list, dir.folder(), true));
     EXPECT_EQ(ReadFile(dir.file("f.pl")), c.written);
@@ -142,9 +143,11 @@ TEST(DataFiles, WithTheCheckOffBytesStayAsReadAndLfFilesDoNotMatch) {
     ASSERT_FALSE(LoadDataFiles(list, mod, dir.folder(), false));
     EXPECT_EQ(list[0].Content, lf);
     EXPECT_EQ(list[1].Content, crlf);
-    EXPECT_EQ(ApplyStep(mod, 1, true, dir.folder(), list), 12);  // one line: part of a line
-    EXPECT_EQ(ApplyStep(mod, 3, true, dir.folder(), list), 1);   // several lines: not found
-    ASSERT_EQ(ApplyStep(mod, 2, true, dir.folder(), list), 0);
+    EXPECT_EQ(ApplyStep(mod, 1, true, dir.folder(), list),
+              StepCode::PartOfLine);  // one line: part of a line
+    EXPECT_EQ(ApplyStep(mod, 3, true, dir.folder(), list),
+              StepCode::NotFound);  // several lines: not found
+    ASSERT_EQ(ApplyStep(mod, 2, true, dir.folder(), list), StepCode::Applied);
     ASSERT_FALSE(WriteDataFiles(list, dir.folder(), false));
     EXPECT_EQ(ReadFile(dir.file("lf.pl")), lf);
     EXPECT_EQ(ReadFile(dir.file("crlf.pl")), std::string("a\r\nX\r\n\xE9\0\r\n", 10));
@@ -188,7 +191,7 @@ TEST_P(WriteFaults, LeaveEveryOriginalAsItWasAndNothingBehind) {
     DataFileList list;
     ASSERT_FALSE(LoadDataFiles(list, mod, dir.folder(), true));
     for (int n = 1; n <= 3; ++n) {
-        ASSERT_EQ(ApplyStep(mod, n, true, dir.folder(), list), 0);
+        ASSERT_EQ(ApplyStep(mod, n, true, dir.folder(), list), StepCode::Applied);
     }
     auto entries = Entries(dir.path());
 

@@ -77,7 +77,7 @@ TEST_F(InstallerTest, InstallReportsStepsChangesAndTheRecordMadeWithTheFiles) {
     EXPECT_TRUE(report.recorded);
     ASSERT_EQ(report.steps.size(), 2u);
     EXPECT_EQ(report.steps[1].step, 2);
-    EXPECT_EQ(report.steps[1].code, 0);
+    EXPECT_EQ(report.steps[1].code, modcommon::StepCode::Applied);
     ASSERT_EQ(report.changes.size(), 2u);
     EXPECT_EQ(report.changes[1].name, "Sources/Subs.pl");
     EXPECT_EQ(report.changes[1].before, kSubs);
@@ -107,7 +107,7 @@ TEST_F(InstallerTest, FailingStepIsReportedWithItsCodeMessageAndText) {
 
     EXPECT_FALSE(report.complete || report.wrote || report.recorded);
     ASSERT_EQ(report.steps.size(), 2u);
-    EXPECT_EQ(report.steps[0].code, 1);
+    EXPECT_EQ(report.steps[0].code, modcommon::StepCode::NotFound);
     EXPECT_FALSE(report.steps[0].message.empty());
     EXPECT_EQ(report.steps[0].fileText, std::optional<std::string>("sub Post {\r\n}\r\n"));
     EXPECT_TRUE(report.changes.empty());

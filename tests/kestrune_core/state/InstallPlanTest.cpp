@@ -51,7 +51,7 @@ TEST(InstallPlan, TheOrderDecidesAndTheClashNamesTheEarlierMod) {
     ASSERT_EQ(clash.items[1].failures.size(), 1u);
     const PlanStepFailure& failure = clash.items[1].failures[0];
     EXPECT_EQ(failure.step, 1);
-    EXPECT_EQ(failure.code, 1);
+    EXPECT_EQ(failure.code, modcommon::StepCode::NotFound);
     EXPECT_EQ(failure.searched, "b");
     EXPECT_EQ(failure.content, Text({"a", "B2", "c", "d", "e"}));
     ASSERT_TRUE(failure.changedBy);
@@ -78,7 +78,7 @@ TEST(InstallPlan, TakingOutAModWhoseLinesALaterModChangedNamesThatMod) {
     ASSERT_EQ(result.items[0].failures.size(), 1u);
     const PlanStepFailure& failure = result.items[0].failures[0];
     EXPECT_EQ(failure.searched, "x");
-    EXPECT_EQ(failure.code, 12);  // "x" stands inside "x2"
+    EXPECT_EQ(failure.code, modcommon::StepCode::PartOfLine);  // "x" stands inside "x2"
     ASSERT_TRUE(failure.changedBy);
     EXPECT_FALSE(failure.changedBy->inPlan);
     EXPECT_EQ(failure.changedBy->name, "Later.mod");
@@ -101,7 +101,7 @@ TEST(InstallPlan, AReadOnlyFileFailsAsARunWould) {
     testsupport::MakeReadOnly(forum.file(kPost));
     PlanResult result = Simulate(forum, {{"Polls.mod", true, kPolls}});
     ASSERT_EQ(result.items[0].failures.size(), 1u);
-    EXPECT_EQ(result.items[0].failures[0].code, 17);
+    EXPECT_EQ(result.items[0].failures[0].code, modcommon::StepCode::ReadOnly);
 }
 
 }  // namespace

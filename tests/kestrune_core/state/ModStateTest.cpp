@@ -87,7 +87,7 @@ TEST(ModState, DegenerateModsAreUnknown) {
             EXPECT_EQ(step.state, StepState::Unknown);
             std::optional<StepReason> reason = ExplainStep(step, c.mod, "/f/", true);
             ASSERT_TRUE(reason);
-            EXPECT_EQ(reason->code, 0);
+            EXPECT_EQ(reason->code, modcommon::StepCode::Applied);
         }
     }
 }
@@ -112,7 +112,7 @@ TEST(ModState, AnEditedLineMakesItsStepUnknownWithTheReasonTheRecordAsksFor) {
     // Recorded: it can't be taken out, since its line "X" is not there whole.
     std::optional<StepReason> recorded = ExplainStep(edited, mod, forum.folder(), true);
     ASSERT_TRUE(recorded);
-    EXPECT_EQ(recorded->code, 12);
+    EXPECT_EQ(recorded->code, modcommon::StepCode::PartOfLine);
     EXPECT_TRUE(recorded->searchedForAction);
     EXPECT_TRUE(recorded->onCurrentFiles);
     EXPECT_FALSE(recorded->message.empty());
@@ -120,7 +120,7 @@ TEST(ModState, AnEditedLineMakesItsStepUnknownWithTheReasonTheRecordAsksFor) {
     // Not recorded: it can't be put in, since "b" is gone.
     std::optional<StepReason> notRecorded = ExplainStep(edited, mod, forum.folder(), false);
     ASSERT_TRUE(notRecorded);
-    EXPECT_EQ(notRecorded->code, 1);
+    EXPECT_EQ(notRecorded->code, modcommon::StepCode::NotFound);
     EXPECT_FALSE(notRecorded->searchedForAction);
 
     EXPECT_FALSE(ExplainStep(status.steps[1], mod, forum.folder(), true));
@@ -131,7 +131,7 @@ TEST(ModState, AMissingFileLeavesItsStepsUnknownWithCode2) {
     const ModStatus status = Judge(mod, kBase);
     EXPECT_EQ(status.state, ModState::Unknown);
     ASSERT_EQ(status.steps.size(), 1u);
-    EXPECT_EQ(ExplainStep(status.steps[0], mod, "/f/", false)->code, 2);
+    EXPECT_EQ(ExplainStep(status.steps[0], mod, "/f/", false)->code, modcommon::StepCode::NoFile);
 }
 
 TEST(ModState, LineBreaksAreReadAsTheSettingSays) {

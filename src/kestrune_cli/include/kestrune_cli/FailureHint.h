@@ -21,8 +21,8 @@ std::string PartialLineHint(std::string_view content, std::string_view searched)
 // longest start and end); or that every line is there, just not one after another.
 std::string NearestLineHint(std::string_view content, std::string_view searched);
 
-// Explains each step of a run's report that failed with error 1 or 12, on the text as the steps
-// before it left it. Steps whose text the run did not keep are counted, not explained.
+// Explains each step of a run's report that failed with NotFound or PartOfLine, on the text as
+// the steps before it left it. Steps whose text the run did not keep are counted, not explained.
 std::string ExplainFailures(const TMod& mod, bool install, const std::vector<StepReport>& steps);
 
 }  // namespace kestrune::cli

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kestrune_core/ForumFiles.h"
+#include "mod_common/StepCode.h"
 #include "mod_engine/Mod.h"
 
 namespace kestrune {
@@ -36,11 +37,11 @@ struct Culprit {
 
 struct PlanStepFailure {
     int step = 0;  // from 1
-    int code = 0;
+    modcommon::StepCode code = modcommon::StepCode::Applied;
     std::string message;               // the error message, its path filled in
     std::string searched;              // the text the step looked for
     std::string content;               // the step's file as it stood then (empty without a buffer)
-    std::optional<Culprit> changedBy;  // for codes 1 and 12, when one is found
+    std::optional<Culprit> changedBy;  // for NotFound and PartOfLine, when one is found
 };
 
 struct PlanItemResult {

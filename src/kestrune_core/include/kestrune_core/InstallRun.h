@@ -19,6 +19,7 @@
 #include "kestrune_core/RunView.h"
 #include "mod_common/FileSystem.h"
 #include "mod_common/SafeWrite.h"
+#include "mod_common/StepCode.h"
 #include "mod_engine/DataFiles.h"
 #include "mod_engine/Mod.h"
 
@@ -45,9 +46,9 @@ struct RunInputs {
 
 // One step of a real run, as applied.
 struct StepResult {
-    int code = 0;  // 0: applied; else the error code the step failed with
-    // The step's file as it stood when the step failed with code 1 or 12, for the first few
-    // such steps: what a hint about the failure has to look at.
+    modcommon::StepCode code = modcommon::StepCode::Applied;
+    // The step's file as it stood when the step failed with NotFound or PartOfLine, for the first
+    // few such steps: what a hint about the failure has to look at.
     std::optional<std::string> fileText;
 };
 

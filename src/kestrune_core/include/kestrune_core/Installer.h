@@ -19,6 +19,7 @@
 #include "mod_common/FileSystem.h"
 #include "mod_common/Recovery.h"
 #include "mod_common/SafeWrite.h"
+#include "mod_common/StepCode.h"
 #include "mod_engine/Mod.h"
 
 namespace kestrune {
@@ -27,8 +28,8 @@ namespace kestrune {
 inline constexpr std::string_view kJournalFileName = "install.journal";
 
 struct StepReport {
-    int step = 0;                         // 1-based
-    int code = 0;                         // 0: applied
+    int step = 0;  // 1-based
+    modcommon::StepCode code = modcommon::StepCode::Applied;
     std::string message;                  // the code's message; empty when applied
     std::optional<std::string> fileText;  // see StepResult
 };

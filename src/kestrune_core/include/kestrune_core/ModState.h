@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kestrune_core/ForumFiles.h"
+#include "mod_common/StepCode.h"
 #include "mod_engine/Mod.h"
 
 namespace kestrune {
@@ -32,11 +33,11 @@ std::string_view ModStateWord(ModState state);
 std::string_view StepStateWord(StepState state);
 
 // Why one round trip on a copy did not give the files back: the step that failed and its
-// code, on the way there (`comingBack` false) or back; or code 0 (step 0) when every step
+// code, on the way there (`comingBack` false) or back; or Applied (step 0) when every step
 // succeeded but the bytes came back different.
 struct TripFailure {
     int step = 0;
-    int code = 0;
+    modcommon::StepCode code = modcommon::StepCode::Applied;
     bool comingBack = false;
 };
 
@@ -61,7 +62,7 @@ ModStatus JudgeModState(const TMod& mod, ForumFiles& files);
 
 // The code and message that explain an unknown step, and which text it looked for.
 struct StepReason {
-    int code = 0;
+    modcommon::StepCode code = modcommon::StepCode::Applied;
     std::string message;
     bool searchedForAction = false;  // the failing search was the uninstall direction's
     bool onCurrentFiles = false;     // failed on the files as they are, so a hint can point

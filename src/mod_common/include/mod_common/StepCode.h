@@ -19,15 +19,10 @@ constexpr int MessageNumber(StepCode code) {
     return static_cast<int>(code);
 }
 
-// Whether message number `code` (as a step's result carries it) is `expected`.
-constexpr bool IsCode(int code, StepCode expected) {
-    return code == MessageNumber(expected);
-}
-
 // The file is there but the text is not, at all or not as whole lines: the failures a hint
 // about the nearest text can explain.
-constexpr bool IsSearchFailure(int code) {
-    return IsCode(code, StepCode::NotFound) || IsCode(code, StepCode::PartOfLine);
+constexpr bool IsSearchFailure(StepCode code) {
+    return code == StepCode::NotFound || code == StepCode::PartOfLine;
 }
 
 }  // namespace modcommon

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mod_common/StepCode.h"
 #include "oxel_core/Document.h"
 
 namespace oxelcheck {
@@ -23,11 +24,14 @@ struct CheckRow {
     const oxel::ActionNode* node = nullptr;  // the action node of the step
     int step = 0;                            // from 1, as the status bar counts
     std::string fileToEdit;
-    int code = 0;  // the install's code: 0 ok, the installer's error code, or -1: unreadable file
-    std::string message;  // the installer's message for `code`
-    std::string hint;     // why a search failed (codes 1 and 12)
+    bool unreadable = false;  // a file of the mod could not be read, so no step ran
+    modcommon::StepCode code = modcommon::StepCode::Applied;  // the install's
+    std::string message;  // the installer's message for `code`, or why a file can't be read
+    std::string hint;     // why a search failed (NotFound or PartOfLine)
     UninstallResult uninstall = UninstallResult::NotRun;
-    int uninstallCode = 0;
+    modcommon::StepCode uninstallCode = modcommon::StepCode::Applied;
+
+    bool Installed() const { return !unreadable && code == modcommon::StepCode::Applied; }
     std::vector<std::string> warnings;  // what makes the step fragile
 };
 

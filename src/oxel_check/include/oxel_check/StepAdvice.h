@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mod_common/StepCode.h"
+
 namespace oxelcheck {
 
 // Whole-line occurrences of the non-empty `search` in `content`, counted up to `limit`, with
@@ -17,10 +19,11 @@ struct WholeLineCount {
 };
 WholeLineCount CountWholeLines(std::string_view content, std::string_view search, size_t limit = 2);
 
-// For a search that failed with the installer's code 1 (not found) or 12 (only part of a
-// line): the line where it stands in part, or the file line nearest to its first missing
-// line, or that the mod's text and the file are in different encodings.
-std::string FailureHint(std::string_view content, std::string_view search, int code);
+// For a search that failed with NotFound or PartOfLine (only part of a line): the line where it
+// stands in part, or the file line nearest to its first missing line, or that the mod's text and
+// the file are in different encodings.
+std::string FailureHint(std::string_view content, std::string_view search,
+                        modcommon::StepCode code);
 
 // The warnings for a step that searches `search` in `content`:
 //   - it stands as whole lines more than once (the first is taken);
