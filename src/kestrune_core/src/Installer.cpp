@@ -8,7 +8,6 @@
 #include "mod_common/Journal.h"
 #include "mod_common/ReadFile.h"
 #include "mod_engine/ErrorMessages.h"
-#include "mod_engine/LineBreaks.h"
 
 namespace kestrune {
 namespace {
@@ -71,7 +70,8 @@ RecoveryNote Installer::Recover() {
     note.result = modcommon::RecoverJournal(JournalPath(), m_fs);
     // What a killed single-file save of our own files leaves beside them.
     for (std::string_view name : {kInstallLogFileName, kSettingsFileName}) {
-        modcommon::RemoveDeadTemporaries(m_programFolder + std::string(name), m_fs);
+        modcommon::RemoveTemporaries(m_programFolder + std::string(name), m_fs,
+                                     /*onlyOfEndedWriters=*/true);
     }
     note.text = RecoveryText(note.result);
     return note;
@@ -103,11 +103,11 @@ RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
             return CommitRun(buffers, in);
         }
         // A dry run still refuses what the real one would: a file replaced or made read-only.
-        for (const modcommon::PendingWrite& write :
-             DataFileWrites(buffers, in.forumFolder, in.linebreakCheck)) {
-            if (write.expected) {
-                if (auto why = modcommon::ReplaceRefusal(write.path, *write.expected, m_fs)) {
-                    return CommitOutcome{modcommon::FileFailure{write.path, *why, {}}, false};
+        for (const TDataFile& file : buffers) {
+            const std::string path = in.forumFolder + file.FileName;
+            if (file.Identity) {
+                if (auto why = modcommon::ReplaceRefusal(path, *file.Identity, m_fs)) {
+                    return CommitOutcome{modcommon::FileFailure{path, *why, {}}, false};
                 }
             }
         }
@@ -183,28 +183,24 @@ RunCommitFn Installer::Committer() {
 
 // The change stays in memory even when the file can't take it, so the list shows what the user
 // did; the failure says the file is behind.
-std::optional<modcommon::FileFailure> Installer::SaveLogChange(InstallLog changed) {
+std::optional<modcommon::FileFailure> Installer::SaveLog() {
     ProgramFolderLock lock(m_programFolder);
-    m_log = std::move(changed);
     return m_log.Save(m_fs);
 }
 
 std::optional<modcommon::FileFailure> Installer::Mark(const std::string& key) {
-    InstallLog changed = m_log;
-    changed.Record(key, true);
-    return SaveLogChange(std::move(changed));
+    m_log.Record(key, true);
+    return SaveLog();
 }
 
 std::optional<modcommon::FileFailure> Installer::Unmark(const std::string& key) {
-    InstallLog changed = m_log;
-    changed.Record(key, false);
-    return SaveLogChange(std::move(changed));
+    m_log.Record(key, false);
+    return SaveLog();
 }
 
 std::optional<modcommon::FileFailure> Installer::ClearLog() {
-    InstallLog changed = m_log;
-    changed.Clear();
-    return SaveLogChange(std::move(changed));
+    m_log.Clear();
+    return SaveLog();
 }
 
 std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,

@@ -144,7 +144,7 @@ bool IsSiblingName(const std::string& target, const std::string& candidate, std:
            name.find_first_not_of("0123456789abcdef-", prefix.size()) == std::string::npos;
 }
 
-void RemoveDeadTemporaries(const std::string& target, FileSystem& fs) {
+void RemoveTemporaries(const std::string& target, FileSystem& fs, bool onlyOfEndedWriters) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     const std::string prefix = "." + std::filesystem::path(target).filename().string() + ".tmp-";
@@ -155,7 +155,8 @@ void RemoveDeadTemporaries(const std::string& target, FileSystem& fs) {
         }
         const std::string name = entry.path().filename().string();
         const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        if (!onlyOfEndedWriters ||
+            (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
             fs.Unlink(path);
         }
     }

@@ -27,19 +27,6 @@ std::string FolderOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
-// A journal only counts once it is in place; the temporaries of one whose writing was cut short
-// go. Whoever writes a journal holds the lock the caller holds, so none is being written now.
-void RemoveJournalTemporaries(const std::string& journalPath, FileSystem& fs) {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(journalPath).parent_path();
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().string();
-        if (IsSiblingName(journalPath, name, "tmp")) {
-            fs.Unlink(name);
-        }
-    }
-}
-
 // The journal moved out of the way under a name of its own, so that it is reported once and
 // kept for whoever wants to look at it.
 std::string KeepAside(const std::string& journalPath, FileSystem& fs) {
@@ -64,7 +51,10 @@ struct FileState {
 
 RecoveryResult RecoverJournal(const std::string& journalPath, FileSystem& fs) {
     RecoveryResult result;
-    RemoveJournalTemporaries(journalPath, fs);
+    // A journal only counts once it is in place; the temporaries of one whose writing was cut
+    // short go. Whoever writes a journal holds the lock the caller holds, so none is being
+    // written now, not even by a live process.
+    RemoveTemporaries(journalPath, fs, /*onlyOfEndedWriters=*/false);
     std::string text;
     struct stat st {};
     if (fs.Lstat(journalPath, &st) != 0) {

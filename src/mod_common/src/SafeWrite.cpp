@@ -53,7 +53,11 @@ class Commit {
     // `syncFolders` false leaves the new names to a later flush of the whole file system.
     Commit(const std::vector<PendingWrite>& files, FileSystem& fs, const JournalPlace* journal,
            bool syncFolders = true)
-        : m_slots(files.size()), m_fs(fs), m_place(journal), m_syncFolders(syncFolders) {
+        : m_slots(files.size()),
+          m_fs(fs),
+          m_place(journal),
+          m_syncFolders(syncFolders),
+          m_batch(files.size() > 1 || journal != nullptr) {
         for (size_t i = 0; i < files.size(); ++i) {
             m_slots[i].request = &files[i];
         }
@@ -70,15 +74,12 @@ class Commit {
                 return failure;
             }
         }
-        // Many files are flushed together, one commit per file system, where a flush each
-        // would cost a commit each. Backups must be durable too before the first switch.
-        const bool batch = m_slots.size() > 1 || m_place != nullptr;
         for (Slot& s : m_slots) {
-            if (auto failure = WriteTemp(s, !batch)) {
+            if (auto failure = WriteTemp(s, !m_batch)) {
                 return Abandon(std::move(*failure));
             }
         }
-        if (batch) {
+        if (m_batch) {
             for (Slot& s : m_slots) {
                 if (s.existed && m_fs.Link(s.target, s.backup) != 0) {
                     int err = errno;
@@ -126,8 +127,7 @@ class Commit {
             return FileFailure{path, Reason(errno), {}};
         }
         s.temp = s.plannedTemp = SiblingName(s.target, "tmp");
-        const bool batch = m_slots.size() > 1 || m_place != nullptr;
-        if (s.existed && batch) {
+        if (s.existed && m_batch) {
             s.backup = SiblingName(s.target, "bak");
         }
         if (m_place != nullptr && s.existed && s.request->before && s.request->expected) {
@@ -330,6 +330,10 @@ class Commit {
     FileSystem& m_fs;
     const JournalPlace* m_place;
     bool m_syncFolders;
+    // Many files are flushed together, one commit per file system, where a flush each would
+    // cost a commit each; backups, which only a batch needs, must be durable too before the
+    // first switch.
+    bool m_batch;
 };
 
 }  // namespace

@@ -95,7 +95,7 @@ class Installer {
 
   private:
     RunReport Run(const TMod& mod, RunInputs inputs, bool install, const RunOptions& options);
-    std::optional<modcommon::FileFailure> SaveLogChange(InstallLog changed);
+    std::optional<modcommon::FileFailure> SaveLog();
 
     std::string m_programFolder;
     InstallLog& m_log;

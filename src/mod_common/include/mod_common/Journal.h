@@ -40,8 +40,8 @@ std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot);
 std::string SiblingName(const std::string& target, std::string_view tag);
 bool IsSiblingName(const std::string& target, const std::string& candidate, std::string_view tag);
 
-// Removes the temporaries beside `target` whose writing process has ended: what a killed write
-// of a single file leaves. A live writer's temporary is left alone.
-void RemoveDeadTemporaries(const std::string& target, FileSystem& fs);
+// Removes the temporaries beside `target`: what a killed write of a single file leaves. With
+// `onlyOfEndedWriters`, a temporary whose writing process still runs is left alone.
+void RemoveTemporaries(const std::string& target, FileSystem& fs, bool onlyOfEndedWriters);
 
 }  // namespace modcommon
