@@ -47,6 +47,17 @@ def write_main_script(forum, files):
         f.write((CRLF.join(main_script) + CRLF).encode())
 
 
+def write_script(forum, index, file_kb):
+    """Writes Sources/ModuleNN.pl (CR LF for even NN, LF for odd); gives its name and how many
+    routines it has."""
+    lines, routines = script_lines(index, file_kb * 1024)
+    break_ = CRLF if index % 2 == 0 else "\n"
+    name = f"Sources/Module{index:02d}.pl"
+    with open(os.path.join(forum, name), "wb") as f:
+        f.write((break_.join(lines) + break_).encode())
+    return name, routines
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
@@ -66,11 +77,7 @@ def main():
     steps_per_file = -(-args.steps // args.files)
     made = 0
     for i in range(args.files):
-        lines, routines = script_lines(i, args.file_kb * 1024)
-        break_ = CRLF if i % 2 == 0 else "\n"
-        name = f"Sources/Module{i:02d}.pl"
-        with open(os.path.join(forum, name), "wb") as f:
-            f.write((break_.join(lines) + break_).encode())
+        name, routines = write_script(forum, i, args.file_kb)
 
         mod += ["<edit file>", name, "</edit file>", ""]
         count = min(steps_per_file, args.steps - made, routines)

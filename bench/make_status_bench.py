@@ -9,7 +9,7 @@ OUT/program/Mods/YaBB 2.1/modNN.mod, OUT/forum/YaBB.pl, OUT/forum/Sources/Module
 import argparse
 import os
 
-from make_cli_bench import CRLF, script_lines, write_main_script
+from make_cli_bench import CRLF, write_main_script, write_script
 
 FILES_PER_MOD = 4
 
@@ -30,10 +30,7 @@ def main():
 
     routines = None
     for i in range(args.files):
-        lines, routines = script_lines(i, args.file_kb * 1024)
-        break_ = CRLF if i % 2 == 0 else "\n"
-        with open(os.path.join(forum, f"Sources/Module{i:02d}.pl"), "wb") as f:
-            f.write((break_.join(lines) + break_).encode())
+        _, routines = write_script(forum, i, args.file_kb)
 
     for m in range(args.mods):
         mod = ["<id>", f"Mod {m:02d}", "</id>", "", "<version>", "1.0", "</version>", ""]

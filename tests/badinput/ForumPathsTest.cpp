@@ -61,27 +61,12 @@ class OutsideTheForum : public ::testing::Test {
                      "/secret.pl";
     }
     std::string HostileMod(const std::string& editFile) const {
-        return CrLf({"<id>",
-                     "Hostile",
-                     "</id>",
-                     "<edit file>",
-                     "Sources/Post.pl",
-                     "</edit file>",
-                     "<search for>",
-                     "    print $form;",
-                     "</search for>",
-                     "<replace>",
-                     "    print $form_with_reply;",
-                     "</replace>",
-                     "<edit file>",
-                     editFile,
-                     "</edit file>",
-                     "<search for>",
-                     "my $password = 'secret';",
-                     "</search for>",
-                     "<replace>",
-                     "my $password = 'known';",
-                     "</replace>"});
+        using testsupport::ModStep;
+        return CrLf(testsupport::Lines(
+            {{"<id>", "Hostile", "</id>"},
+             ModStep("Sources/Post.pl", "    print $form;", "replace",
+                     "    print $form_with_reply;"),
+             ModStep(editFile, "my $password = 'secret';", "replace", "my $password = 'known';")}));
     }
 
     Installation m_installation;

@@ -26,11 +26,23 @@ int ArmedFileSystem::Fsync(int fd) {
 int ArmedFileSystem::SyncFileSystem(const std::string& folder) {
     return Target().SyncFileSystem(folder);
 }
+int ArmedFileSystem::SyncFolder(const std::string& folder) {
+    return Target().SyncFolder(folder);
+}
 int ArmedFileSystem::Close(int fd) {
     return Target().Close(fd);
 }
 int ArmedFileSystem::Fchmod(int fd, mode_t mode) {
     return Target().Fchmod(fd, mode);
+}
+int ArmedFileSystem::Fchown(int fd, uid_t owner, gid_t group) {
+    return Target().Fchown(fd, owner, group);
+}
+int ArmedFileSystem::Lstat(const std::string& path, struct stat* st) {
+    return Target().Lstat(path, st);
+}
+int ArmedFileSystem::ReadLink(const std::string& path, std::string& target) {
+    return Target().ReadLink(path, target);
 }
 int ArmedFileSystem::Stat(const std::string& path, struct stat* st) {
     return Target().Stat(path, st);
@@ -54,27 +66,13 @@ Installation::Installation() {
         m_program.file("kestrune.ini"),
         CrLf({"[Settings]", "Version=v2.5.6", "Scriptpath=" + m_forum.file("YaBB.pl"),
               "[AutoDetectableScripts]", "YaBB 2.1=$YaBBversion = 'YaBB 2.1';"}));
-    AddMod(std::string(kQuickReply), CrLf({"<id>",
-                                           "Quick Reply",
-                                           "</id>",
-                                           "<edit file>",
-                                           "Sources/Post.pl",
-                                           "</edit file>",
-                                           "<search for>",
-                                           "    print $form;",
-                                           "</search for>",
-                                           "<replace>",
-                                           "    print $form_with_reply;",
-                                           "</replace>",
-                                           "<edit file>",
-                                           "Sources\\Display.pl",
-                                           "</edit file>",
-                                           "<search for>",
-                                           "    print $thread;",
-                                           "</search for>",
-                                           "<add after>",
-                                           "    print $quick_reply;",
-                                           "</add after>"}));
+    using testsupport::ModStep;
+    AddMod(std::string(kQuickReply),
+           CrLf(testsupport::Lines({{"<id>", "Quick Reply", "</id>"},
+                                    ModStep("Sources/Post.pl", "    print $form;", "replace",
+                                            "    print $form_with_reply;"),
+                                    ModStep("Sources\\Display.pl", "    print $thread;",
+                                            "add after", "    print $quick_reply;")})));
 }
 
 std::string Installation::ProgramFile(const std::string& relative) const {

@@ -36,9 +36,13 @@ class ArmedFileSystem final : public modcommon::FileSystem {
     ssize_t Write(int fd, const void* data, size_t size) override;
     int Fsync(int fd) override;
     int SyncFileSystem(const std::string& folder) override;
+    int SyncFolder(const std::string& folder) override;
     int Close(int fd) override;
     int Fchmod(int fd, mode_t mode) override;
+    int Fchown(int fd, uid_t owner, gid_t group) override;
     int Stat(const std::string& path, struct stat* st) override;
+    int Lstat(const std::string& path, struct stat* st) override;
+    int ReadLink(const std::string& path, std::string& target) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Link(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;

@@ -14,57 +14,20 @@ static void InitKestruneResources() {
 
 namespace kestrunegui::test {
 
-const std::string kQuickReplyMod =
-    CrLf({"<id>",
-          "Quick Reply with a rather long name that does not fit the field",
-          "</id>",
-          "<version>",
-          "1.2",
-          "</version>",
-          "<mod info>",
-          "Adds a reply box.",
-          "Second line.",
-          "</mod info>",
-          "<author>",
-          "Ann",
-          "</author>",
-          "<homepage>",
-          "https://mods.example.net/quick-reply",
-          "</homepage>",
-          "<edit file>",
-          "Sources/Post.pl",
-          "</edit file>",
-          "<search for>",
-          "    print $form;",
-          "</search for>",
-          "<replace>",
-          "    print $form_with_reply;",
-          "</replace>"});
+using testsupport::Lines;
+using testsupport::ModStep;
 
-const std::string kPollsMod = CrLf({"<id>",
-                                    "Polls",
-                                    "</id>",
-                                    "<version>",
-                                    "0.9",
-                                    "</version>",
-                                    "<edit file>",
-                                    "Sources/Post.pl",
-                                    "</edit file>",
-                                    "<search for>",
-                                    "sub Post {",
-                                    "</search for>",
-                                    "<add before>",
-                                    "# polls",
-                                    "</add before>",
-                                    "<edit file>",
-                                    "Sources/Display.pl",
-                                    "</edit file>",
-                                    "<search for>",
-                                    "    print $thread;",
-                                    "</search for>",
-                                    "<add after>",
-                                    "    print $poll;",
-                                    "</add after>"});
+const std::string kQuickReplyMod = CrLf(Lines(
+    {{"<id>", "Quick Reply with a rather long name that does not fit the field", "</id>",
+      "<version>", "1.2", "</version>", "<mod info>", "Adds a reply box.", "Second line.",
+      "</mod info>", "<author>", "Ann", "</author>", "<homepage>",
+      "https://mods.example.net/quick-reply", "</homepage>"},
+     ModStep("Sources/Post.pl", "    print $form;", "replace", "    print $form_with_reply;")}));
+
+const std::string kPollsMod = CrLf(
+    Lines({{"<id>", "Polls", "</id>", "<version>", "0.9", "</version>"},
+           ModStep("Sources/Post.pl", "sub Post {", "add before", "# polls"),
+           ModStep("Sources/Display.pl", "    print $thread;", "add after", "    print $poll;")}));
 
 const std::string kBrokenMod =
     CrLf({"<id>", "Broken", "</id>", "<edit file>", "Sources/Post.pl", "</edit file>",

@@ -99,6 +99,51 @@ TEST(CheckRun, AFileThatCantBeReadFailsEveryStepAndNamesIt) {
     EXPECT_NE(rows[0].message.find(forum.file("Post.pl")), std::string::npos) << rows[0].message;
 }
 
+// What the Check tab's cells say of each kind of result, and which rows count as problems.
+TEST(CheckRowTexts, InstallAndUninstallResultsInWords) {
+    using modcommon::StepCode;
+    struct Case {
+        const char* name;
+        bool unreadable;
+        StepCode code;
+        std::string message;
+        UninstallResult uninstall;
+        StepCode uninstallCode;
+        std::string install;
+        std::string uninstallText;
+        bool problem;
+    };
+    const Case cases[] = {
+        {"InstallsAndComesOut", false, StepCode::Applied, "", UninstallResult::Restored,
+         StepCode::Applied, "ok", "gives the original back", false},
+        {"SearchNotFound", false, StepCode::NotFound, "Search string could not be found",
+         UninstallResult::NotRun, StepCode::Applied, "error 1: Search string could not be found",
+         "-", true},
+        {"PartOfALine", false, StepCode::PartOfLine, "The line is not complete.",
+         UninstallResult::NotRun, StepCode::Applied, "error 12: The line is not complete.", "-",
+         true},
+        {"UninstallFails", false, StepCode::Applied, "", UninstallResult::Failed,
+         StepCode::NotFound, "ok", "fails, code 1", true},
+        {"UninstallLeavesOtherBytes", false, StepCode::Applied, "", UninstallResult::Differs,
+         StepCode::Applied, "ok", "the file differs from the original", true},
+        {"UnreadableFileGivesOnlyTheReason", true, StepCode::Applied,
+         "Can't read Sources/Post.pl: Permission denied", UninstallResult::NotRun,
+         StepCode::Applied, "Can't read Sources/Post.pl: Permission denied", "-", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckRow row;
+        row.unreadable = c.unreadable;
+        row.code = c.code;
+        row.message = c.message;
+        row.uninstall = c.uninstall;
+        row.uninstallCode = c.uninstallCode;
+        EXPECT_EQ(oxelcheck::InstallText(row), c.install);
+        EXPECT_EQ(oxelcheck::UninstallText(row), c.uninstallText);
+        EXPECT_EQ(row.HasProblem(), c.problem);
+    }
+}
+
 TEST(StepAdvice, FragileStepWarnings) {
     struct Case {
         const char* content;

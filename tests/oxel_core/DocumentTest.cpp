@@ -113,16 +113,29 @@ TEST_F(DocumentTest, DroppingMarksModifiedOnlyWhenAccepted) {
 }
 
 TEST_F(DocumentTest, ChangeKindKeepsTextsAndRecaptions) {
-    doc.Select(act1);
-    doc.SaveRightNow("", "find", "put");
-    doc.SetModified(false);
-    EXPECT_TRUE(doc.ChangeKind(act1, 3));
-    EXPECT_EQ(act1->Caption(), "search and addafter");
-    EXPECT_EQ(oxel::KindTable(act1->Kind()).actionLabel, "Add after that");
-    EXPECT_EQ(act1->Item().SearchText, "find");
-    EXPECT_EQ(act1->Item().ActionText, "put");
-    EXPECT_EQ(act1->ImageIndex(), 3);
-    EXPECT_TRUE(doc.Modified());
+    struct Case {
+        int from, to;
+        std::string caption, label;
+    };
+    const Case cases[] = {
+        {1, 2, "search and addbefore", "Add before that"},
+        {1, 3, "search and addafter", "Add after that"},
+        {3, 1, "search and replace", "Replace by"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        doc.ChangeKind(act1, c.from);
+        doc.Select(act1);
+        doc.SaveRightNow("", "find", "put");
+        doc.SetModified(false);
+        EXPECT_TRUE(doc.ChangeKind(act1, c.to));
+        EXPECT_EQ(act1->Caption(), c.caption);
+        EXPECT_EQ(oxel::KindTable(act1->Kind()).actionLabel, c.label);
+        EXPECT_EQ(act1->Item().SearchText, "find");
+        EXPECT_EQ(act1->Item().ActionText, "put");
+        EXPECT_EQ(act1->ImageIndex(), c.to);
+        EXPECT_TRUE(doc.Modified());
+    }
 }
 
 TEST_F(DocumentTest, ChangeKindRefusesSameKindFileNodesAndUnknownKinds) {

@@ -1,6 +1,7 @@
 // Loading and saving the editor's settings, "path.cfg", and the recent-files list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ TEST(SettingsPath, ReplacesOrAppendsTheExtension) {
     EXPECT_EQ(oxel::SettingsPathFor("/opt/v1.2/oxel"), "/opt/v1.2/oxel.ini");
     EXPECT_EQ(oxel::ProgramFolderOf("/opt/ModEditor/oxel"), "/opt/ModEditor/");
     EXPECT_EQ(oxel::ProgramFolderOf("oxel"), "./");
+}
+
+// Left, top, width, height and state.
+std::array<int, 5> Placement(const OxelSettings& s) {
+    return {s.left, s.top, s.width, s.height, s.state};
 }
 
 class SettingsFileTest : public ::testing::Test {
@@ -48,11 +54,7 @@ TEST_F(SettingsFileTest, MissingKeysGiveTheFormatDefaults) {
     EXPECT_EQ(s.editorFont, m_newFont);
     EXPECT_EQ(s.recentFiles.Max(), 10);
     EXPECT_FALSE(s.association);
-    EXPECT_EQ(s.left, 11);
-    EXPECT_EQ(s.top, 12);
-    EXPECT_EQ(s.width, 13);
-    EXPECT_EQ(s.height, 14);
-    EXPECT_EQ(s.state, 0);
+    EXPECT_EQ(Placement(s), (std::array{11, 12, 13, 14, 0})) << "the window keeps its place";
 }
 
 TEST_F(SettingsFileTest, LoadsEveryKey) {
@@ -72,11 +74,7 @@ TEST_F(SettingsFileTest, LoadsEveryKey) {
     EXPECT_EQ(s.recentFiles.Max(), 5);
     EXPECT_EQ(s.recentFiles.Items(), Paths{"/a.mod"});
     EXPECT_TRUE(s.association);
-    EXPECT_EQ(s.left, 1);
-    EXPECT_EQ(s.top, 2);
-    EXPECT_EQ(s.width, 3);
-    EXPECT_EQ(s.height, 4);
-    EXPECT_EQ(s.state, 1);
+    EXPECT_EQ(Placement(s), (std::array{1, 2, 3, 4, 1}));
 }
 
 TEST_F(SettingsFileTest, OnlyRecentFilesBelowTheMaximumAreRead) {

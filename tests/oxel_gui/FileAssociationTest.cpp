@@ -45,7 +45,7 @@ class FileAssociationTest : public ::testing::Test {
     std::optional<std::string> Value(const std::string& key) const {
         return m_registry.defaultValue(key);
     }
-    std::optional<std::string> RegisterMod() {
+    std::optional<modcommon::FileFailure> RegisterMod() {
         return oxelgui::RegisterFileType(".mod", "modfile", "YaBB Mod File", kProgram,
                                          std::string(kProgram) + ",0", m_registry, m_xdg);
     }
@@ -217,7 +217,8 @@ TEST_F(FileAssociationTest, APathNoDesktopEntryCanHoldIsRefusedAfterTheRegistry)
     const auto failure = oxelgui::RegisterFileType(".mod", "modfile", "YaBB Mod File",
                                                    "/opt/ox\nel", "", m_registry, m_xdg);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_NE(failure->find("desktop entry"), std::string::npos);
+    EXPECT_EQ(failure->path, "/opt/ox\nel");
+    EXPECT_NE(failure->reason.find("desktop entry"), std::string::npos);
     EXPECT_EQ(Value(".mod"), "modfile") << "the steps before the failure stay done";
     EXPECT_FALSE(std::filesystem::exists(Data("applications/oxel.desktop")));
     EXPECT_TRUE(m_runs.empty());
@@ -235,8 +236,8 @@ TEST_F(FileAssociationTest, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(faulty.fired());
-    EXPECT_NE(failure->find(Config("mimeapps.list")), std::string::npos) << *failure;
-    EXPECT_NE(failure->find("Input/output error"), std::string::npos) << *failure;
+    EXPECT_EQ(failure->path, Config("mimeapps.list"));
+    EXPECT_EQ(failure->reason, "Input/output error");
     EXPECT_EQ(ReadFile(Config("mimeapps.list")),
               "[Default Applications]\ntext/html=firefox.desktop;\n");
 }
@@ -253,7 +254,12 @@ TEST(FileAssociationRegistryFailure, ARefusedRegistryWriteIsReported) {
     const auto failure = oxelgui::ChangeModAssociation(true, kProgram, registry, xdg);
 
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->rfind("Failed to set data for '.mod': ", 0), 0u) << *failure;
+    EXPECT_EQ(failure->path, registry.filePath());
+    EXPECT_EQ(oxelgui::AssociationFailureText(true, *failure),
+              "Could not associate .mod files with Oxel.\r\n" + registry.filePath() + "\r\n" +
+                  failure->reason +
+                  "\r\n\r\nThe option stays on; once the file can be written, switch it off "
+                  "and on again in Tool > Preferences.");
     EXPECT_FALSE(std::filesystem::exists(dir.file("data")));
     EXPECT_TRUE(runs.empty());
 }

@@ -352,15 +352,6 @@ TEST_F(MainWindowFilesTest, EachDroppedFileStartsAnotherOxelAndTheDocumentStaysA
     EXPECT_FALSE(doc().Modified());
 }
 
-TEST_F(MainWindowFilesTest, QuotedParametersSplitBackIntoThePath) {
-    for (const QString& path :
-         {QStringLiteral("/a b/c.mod"), QStringLiteral("/x/\"q\".mod"), QStringLiteral("\"lead"),
-          QStringLiteral("trail\""), QStringLiteral("/two\"\"quotes and  blanks")}) {
-        EXPECT_EQ(platform::SplitParameterText(QuotedParameter(path)), QStringList{path})
-            << path.toStdString();
-    }
-}
-
 TEST_F(MainWindowFilesTest, KestruneStartsTheInstallerWhenItsFileExists) {
     const std::string installer = m_dir.file("kestrune");
     testsupport::WriteFile(installer, "#!/bin/sh\n");

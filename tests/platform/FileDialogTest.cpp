@@ -27,6 +27,16 @@ void TypeNameAndAccept(QFileDialog* dialog, const QString& name) {
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
 }
 
+// The modal window as a file dialog; anything else fails the test and is closed.
+QFileDialog* FileDialogOrClose(QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "not a file dialog";
+        modal->close();
+    }
+    return dialog;
+}
+
 class FileDialogTest : public ::testing::Test {
   protected:
     void SetUp() override { testsupport::EnsureApplication(); }
@@ -40,10 +50,8 @@ TEST_F(FileDialogTest, OpenShowsTitleFolderAndFiltersAndReturnsTheChoice) {
     QStringList filters;
     QString directory;
     platformtest::WhenModalOpens([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QFileDialog* dialog = FileDialogOrClose(modal);
         if (dialog == nullptr) {
-            ADD_FAILURE() << "not a file dialog";
-            modal->close();
             return;
         }
         title = dialog->windowTitle();
@@ -66,10 +74,8 @@ TEST_F(FileDialogTest, OpenShowsTitleFolderAndFiltersAndReturnsTheChoice) {
 
 TEST_F(FileDialogTest, SaveAddsTheDefaultSuffixAndCancelGivesNothing) {
     platformtest::WhenModalOpens([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QFileDialog* dialog = FileDialogOrClose(modal);
         if (dialog == nullptr) {
-            ADD_FAILURE() << "not a file dialog";
-            modal->close();
             return;
         }
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);

@@ -74,6 +74,15 @@ class LauncherTest : public ::testing::Test {
     bool m_desktopOpens = true;
 };
 
+TEST(QuotedParameter, SplitsBackIntoThePath) {
+    for (const QString& path :
+         {QStringLiteral("/a b/c.mod"), QStringLiteral("/x/\"q\".mod"), QStringLiteral("\"lead"),
+          QStringLiteral("trail\""), QStringLiteral("/two\"\"quotes and  blanks")}) {
+        EXPECT_EQ(SplitParameterText(platform::QuotedParameter(path)), QStringList{path})
+            << path.toStdString();
+    }
+}
+
 TEST_F(LauncherTest, ParameterTextArrivesSplit) {
     m_startable = {QStringLiteral("/opt/oxel/oxel")};
     QtLauncher launcher = make();

@@ -137,10 +137,11 @@ TEST(RegistryStore, AnUnreadableStoreIsReported) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("classes-registry.ini"));
     RegistryStore store(dir.folder());
-    const std::string couldNotRead = "Could not read " + store.filePath();
+    const std::string couldNotRead = "Is a directory";
     std::optional<modcommon::FileFailure> failure;
     EXPECT_FALSE(store.keyExists(".mod", &failure));
     ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, store.filePath());
     EXPECT_EQ(failure->reason, couldNotRead);
     failure.reset();
     EXPECT_EQ(store.defaultValue(".mod", &failure), std::nullopt);

@@ -2,10 +2,13 @@
 // application line of mimeapps.list, and where the user's folders are.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "TestSupport.h"
 #include "platform/XdgAssociation.h"
 
 namespace {
@@ -78,6 +81,28 @@ TEST(MimeAppsEdit, AnOlderOxelEntryMovesToTheFront) {
                   "[Default Applications]\ntext/x-yabb-mod = kate.desktop; oxel.desktop\n",
                   "text/x-yabb-mod", "oxel.desktop"),
               "[Default Applications]\ntext/x-yabb-mod=oxel.desktop;kate.desktop;\n");
+}
+
+// A file that can't be removed is named with the reason; the rest is still taken back.
+TEST(XdgUnregister, ARefusedRemovalIsNamedAndTheOtherFilesStillGo) {
+    testsupport::TempDir dir;
+    platform::XdgAssociation written(kIdentity, {dir.folder() + "data", dir.folder() + "config"},
+                                     nullptr, "icon bytes", 64);
+    ASSERT_EQ(written.Register({"*.mod", "YaBB Mod File", "/opt/oxel", true}), std::nullopt);
+    testsupport::FaultyFileSystem faulty(testsupport::FsCall::Unlink, 1, EACCES, "oxel.desktop");
+    platform::XdgAssociation xdg(kIdentity, {dir.folder() + "data", dir.folder() + "config"},
+                                 nullptr, "", 64, faulty);
+
+    std::optional<modcommon::FileFailure> failure;
+    EXPECT_TRUE(xdg.Unregister(&failure));
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->path, xdg.DesktopEntryPath());
+    EXPECT_EQ(failure->reason, "Permission denied");
+    EXPECT_TRUE(std::filesystem::exists(xdg.DesktopEntryPath()));
+    EXPECT_FALSE(std::filesystem::exists(xdg.IconPath()));
+    EXPECT_FALSE(std::filesystem::exists(xdg.PackagePath()));
+    EXPECT_FALSE(std::filesystem::exists(xdg.MimeAppsPath()));
 }
 
 class ScopedEnv {

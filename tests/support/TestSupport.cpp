@@ -47,6 +47,20 @@ std::string CrLf(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::vector<std::string> ModStep(const std::string& file, const std::string& search,
+                                 const std::string& tag, const std::string& action) {
+    return {"<edit file>",   file,   "</edit file>",  "<search for>", search, "</search for>",
+            "<" + tag + ">", action, "</" + tag + ">"};
+}
+
+std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> lines;
+    for (const std::vector<std::string>& part : parts) {
+        lines.insert(lines.end(), part.begin(), part.end());
+    }
+    return lines;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

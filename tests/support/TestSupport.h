@@ -39,6 +39,14 @@ void MakeReadOnly(const std::filesystem::path& path);
 // Each line followed by CR LF, as our programs write them: mod and ini texts for fixtures.
 std::string CrLf(const std::vector<std::string>& lines);
 
+// One step of a .mod file as lines: the file, the search text and the action text under its tag
+// ("replace", "add after" or "add before").
+std::vector<std::string> ModStep(const std::string& file, const std::string& search,
+                                 const std::string& tag, const std::string& action);
+
+// Lists of lines one after another: CrLf(Lines({{"<id>", "Polls", "</id>"}, ModStep(...)})).
+std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts);
+
 // Names the kinds of call that FaultyFileSystem can fail.
 enum class FsCall { Open, Write, Fsync, SyncFileSystem, Close, Fchmod, Stat, Rename, Link, Unlink };
 

@@ -326,11 +326,8 @@ QImage MakeLogo() {
         p.setPen(QPen(kGold, 1.2));
         p.drawLine(QPointF(24, 203), QPointF(66, 203));
         p.drawLine(QPointF(84, 203), QPointF(126, 203));
-        QPainterPath diamond(QPointF(75, 197));
-        diamond.lineTo(QPointF(81, 203));
-        diamond.lineTo(QPointF(75, 209));
-        diamond.lineTo(QPointF(69, 203));
-        diamond.closeSubpath();
+        const QPainterPath diamond =
+            Polygon({QPointF(75, 197), QPointF(81, 203), QPointF(75, 209), QPointF(69, 203)});
         p.fillPath(diamond, kGold);
 
         p.setFont(Font("DejaVu Sans", 11, QFont::DemiBold, 1.5));
@@ -390,13 +387,9 @@ QImage MakeOpenYaBB(bool pressed) {
     const QColor back = pressed ? kGoldDark : QColor(214, 150, 40);
     const QColor front = pressed ? kGold.darker(115) : kGold;
     // Back of the folder with its tab.
-    QPainterPath rear(QPointF(1.5, 4.5));
-    rear.lineTo(QPointF(6.5, 4.5));
-    rear.lineTo(QPointF(8.5, 6.5));
-    rear.lineTo(QPointF(16.5, 6.5));
-    rear.lineTo(QPointF(16.5, 16.5));
-    rear.lineTo(QPointF(1.5, 16.5));
-    rear.closeSubpath();
+    const QPainterPath rear =
+        Polygon({QPointF(1.5, 4.5), QPointF(6.5, 4.5), QPointF(8.5, 6.5), QPointF(16.5, 6.5),
+                 QPointF(16.5, 16.5), QPointF(1.5, 16.5)});
     p.setPen(QPen(kRim, 1.0));
     p.setBrush(back);
     p.drawPath(rear);
@@ -407,11 +400,8 @@ QImage MakeOpenYaBB(bool pressed) {
     p.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
     p.drawLine(QPointF(6, 11.5), QPointF(11, 11.5));
     // The open front flap.
-    QPainterPath flap(QPointF(1.5, 16.5));
-    flap.lineTo(QPointF(4.5, 10.5));
-    flap.lineTo(QPointF(19.0, 10.5));
-    flap.lineTo(QPointF(16.5, 16.5));
-    flap.closeSubpath();
+    const QPainterPath flap =
+        Polygon({QPointF(1.5, 16.5), QPointF(4.5, 10.5), QPointF(19.0, 10.5), QPointF(16.5, 16.5)});
     QLinearGradient shine(0, 10.5, 0, 16.5);
     shine.setColorAt(0.0, front.lighter(115));
     shine.setColorAt(1.0, front);

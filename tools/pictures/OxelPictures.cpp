@@ -22,12 +22,9 @@ const QColor kHighlight(255, 214, 90);
 // A sheet with a folded upper right corner, in a 16 x 16 cell.
 void DrawSheet(QPainter& p, QRectF r, bool lines) {
     const double fold = 4;
-    QPainterPath sheet(r.topLeft());
-    sheet.lineTo(r.right() - fold, r.top());
-    sheet.lineTo(r.right(), r.top() + fold);
-    sheet.lineTo(r.bottomRight());
-    sheet.lineTo(r.bottomLeft());
-    sheet.closeSubpath();
+    const QPainterPath sheet =
+        Polygon({r.topLeft(), QPointF(r.right() - fold, r.top()),
+                 QPointF(r.right(), r.top() + fold), r.bottomRight(), r.bottomLeft()});
     p.setPen(QPen(kInk, 1.0));
     p.setBrush(kPaper);
     p.drawPath(sheet);
@@ -75,31 +72,22 @@ void DrawArrow(QPainter& p, QPointF from, QPointF to, const QColor& colour) {
     p.drawLine(from, to);
     const QPointF d = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
     const QPointF n(-d.y(), d.x());
-    QPainterPath head(to + d * 1.5);
-    head.lineTo(to - d * 2.5 + n * 2.6);
-    head.lineTo(to - d * 2.5 - n * 2.6);
-    head.closeSubpath();
+    const QPainterPath head =
+        Polygon({to + d * 1.5, to - d * 2.5 + n * 2.6, to - d * 2.5 - n * 2.6});
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawPath(head);
 }
 
 void DrawFolder(QPainter& p) {
-    QPainterPath rear(QPointF(1.5, 3.5));
-    rear.lineTo(QPointF(5.5, 3.5));
-    rear.lineTo(QPointF(7.0, 5.0));
-    rear.lineTo(QPointF(13.5, 5.0));
-    rear.lineTo(QPointF(13.5, 13.5));
-    rear.lineTo(QPointF(1.5, 13.5));
-    rear.closeSubpath();
+    const QPainterPath rear =
+        Polygon({QPointF(1.5, 3.5), QPointF(5.5, 3.5), QPointF(7.0, 5.0), QPointF(13.5, 5.0),
+                 QPointF(13.5, 13.5), QPointF(1.5, 13.5)});
     p.setPen(QPen(QColor(120, 80, 10), 1.0));
     p.setBrush(QColor(214, 150, 40));
     p.drawPath(rear);
-    QPainterPath flap(QPointF(1.5, 13.5));
-    flap.lineTo(QPointF(4.0, 7.5));
-    flap.lineTo(QPointF(15.5, 7.5));
-    flap.lineTo(QPointF(13.5, 13.5));
-    flap.closeSubpath();
+    const QPainterPath flap =
+        Polygon({QPointF(1.5, 13.5), QPointF(4.0, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5)});
     QLinearGradient shine(0, 7.5, 0, 13.5);
     shine.setColorAt(0.0, QColor(255, 224, 130));
     shine.setColorAt(1.0, QColor(242, 190, 78));
@@ -108,12 +96,8 @@ void DrawFolder(QPainter& p) {
 }
 
 void DrawDisk(QPainter& p) {
-    QPainterPath body(QPointF(1.5, 1.5));
-    body.lineTo(QPointF(12.5, 1.5));
-    body.lineTo(QPointF(14.5, 3.5));
-    body.lineTo(QPointF(14.5, 14.5));
-    body.lineTo(QPointF(1.5, 14.5));
-    body.closeSubpath();
+    const QPainterPath body = Polygon({QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5),
+                                       QPointF(14.5, 14.5), QPointF(1.5, 14.5)});
     p.setPen(QPen(kBlue.darker(170), 1.0));
     p.setBrush(kBlue);
     p.drawPath(body);
@@ -209,10 +193,7 @@ QImage MakeOxelIcon() {
     p.setPen(QPen(palette::kRim, 1.2));
     p.setBrush(body);
     p.drawRoundedRect(barrel, 2, 2);
-    QPainterPath nib(QPointF(-4.5, 2));
-    nib.lineTo(QPointF(4.5, 2));
-    nib.lineTo(QPointF(0, 12));
-    nib.closeSubpath();
+    const QPainterPath nib = Polygon({QPointF(-4.5, 2), QPointF(4.5, 2), QPointF(0, 12)});
     p.setBrush(palette::kGold);
     p.drawPath(nib);
     p.setPen(Qt::NoPen);

@@ -115,4 +115,13 @@ void DrawMedallion(QPainter& p, QPointF c, double r) {
     p.restore();
 }
 
+QPainterPath Polygon(std::initializer_list<QPointF> corners) {
+    QPainterPath path(*corners.begin());
+    for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner) {
+        path.lineTo(*corner);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 }  // namespace pictures

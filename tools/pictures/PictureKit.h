@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <functional>
+#include <initializer_list>
 
 namespace pictures {
 
@@ -38,6 +39,9 @@ QImage FlattenOnMagenta(const QImage& art, const QColor& ground);
 
 // The round Kestrune emblem: gold ring, forest disc, a "K" rune with a kestrel's wing.
 void DrawMedallion(QPainter& p, QPointF centre, double radius);
+
+// The closed outline through the corners, in order.
+QPainterPath Polygon(std::initializer_list<QPointF> corners);
 
 // A fresh transparent ARGB image.
 QImage Transparent(QSize size);

@@ -123,9 +123,7 @@ std::optional<int> CliSession::Open() {
     if (replacingSettings &&
         !m_session->settings().ReadString(settings::kSection, settings::kScriptpath, "").empty()) {
         if (auto failure = m_session->settings().UpdateFile()) {
-            m_err << "Could not write the settings file\n"
-                  << failure->path << "\n"
-                  << failure->reason << "\n";
+            m_err << modcommon::FailureText("Could not write the settings file", *failure) << "\n";
         }
     }
 

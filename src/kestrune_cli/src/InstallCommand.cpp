@@ -24,15 +24,6 @@ class LogPrinter final : public RunObserver {
     TerminalWriter m_writer;
 };
 
-void WriteFailureText(const modcommon::FileFailure& failure, std::ostream& err) {
-    err << "Could not write the forum file\n" << failure.path << "\n" << failure.reason << "\n\n";
-    if (failure.state.empty()) {
-        err << "No file was changed and the mod was not recorded.\n";
-    } else {
-        err << failure.state << "The mod was not recorded.\n";
-    }
-}
-
 }  // namespace
 
 int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
@@ -80,7 +71,7 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
     log.EndLine();
 
     if (report.writeFailure) {
-        WriteFailureText(*report.writeFailure, err);
+        err << ForumWriteFailureText(*report.writeFailure);
         return kExitWriteFailed;
     }
     if (!report.complete) {

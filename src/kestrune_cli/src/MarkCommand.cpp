@@ -10,9 +10,7 @@ namespace kestrune::cli {
 namespace {
 
 void WriteLogFailure(const modcommon::FileFailure& failure, std::ostream& err) {
-    err << "Could not save the installed-mods log\n"
-        << failure.path << "\n"
-        << failure.reason << "\n";
+    err << modcommon::FailureText("Could not save the installed-mods log", failure) << "\n";
 }
 
 }  // namespace

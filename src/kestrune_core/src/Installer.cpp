@@ -203,6 +203,12 @@ std::optional<modcommon::FileFailure> Installer::ClearLog() {
     return SaveLog();
 }
 
+std::string ForumWriteFailureText(const modcommon::FileFailure& failure) {
+    return modcommon::FailureText("Could not write the forum file", failure) + "\n\n" +
+           (failure.state.empty() ? "No file was changed and the mod was not recorded.\n"
+                                  : failure.state + "The mod was not recorded.\n");
+}
+
 std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,
                                         bool linebreakCheck) {
     std::vector<FileChange> changes;

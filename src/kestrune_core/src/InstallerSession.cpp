@@ -246,11 +246,10 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
         BoxRequest request;
         request.kind = BoxKind::Error;
         request.caption = "Error";
-        request.text = "Could not write the forum file\r\n" + outcome.writeFailure->path + "\r\n" +
-                       outcome.writeFailure->reason + "\r\n\r\n" +
-                       (outcome.writeFailure->state.empty()
-                            ? std::string("No file was changed and the mod was not recorded.")
-                            : ToCrLf(outcome.writeFailure->state) + "The mod was not recorded.");
+        // The box has no break after its last line.
+        std::string text = ToCrLf(ForumWriteFailureText(*outcome.writeFailure));
+        text.resize(text.size() - 2);
+        request.text = std::move(text);
         m_services.box(request);
     }
 }
@@ -350,8 +349,8 @@ void InstallerSession::ShowWarning(int code, const std::vector<std::string>& arg
 
 void InstallerSession::ReportFileFailure(std::string_view what,
                                          const modcommon::FileFailure& failure) {
-    m_services.box({BoxKind::Error, BoxButtons::Ok, "Error",
-                    std::string(what) + "\r\n" + failure.path + "\r\n" + failure.reason});
+    m_services.box(
+        {BoxKind::Error, BoxButtons::Ok, "Error", modcommon::FailureText(what, failure, "\r\n")});
 }
 
 bool InstallerSession::AskYes(std::string text) {

@@ -93,4 +93,28 @@ std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string
     return rows;
 }
 
+std::string InstallText(const CheckRow& row) {
+    if (row.Installed()) {
+        return "ok";
+    }
+    if (row.unreadable) {
+        return row.message;
+    }
+    return "error " + std::to_string(modcommon::MessageNumber(row.code)) + ": " + row.message;
+}
+
+std::string UninstallText(const CheckRow& row) {
+    switch (row.uninstall) {
+        case UninstallResult::Restored:
+            return "gives the original back";
+        case UninstallResult::Failed:
+            return "fails, code " + std::to_string(modcommon::MessageNumber(row.uninstallCode));
+        case UninstallResult::Differs:
+            return "the file differs from the original";
+        case UninstallResult::NotRun:
+            break;
+    }
+    return "-";
+}
+
 }  // namespace oxelcheck

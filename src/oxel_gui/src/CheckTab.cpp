@@ -15,20 +15,6 @@ namespace {
 
 enum Column { kStep, kFile, kInstall, kUninstall, kHint, kWarnings, kColumnCount };
 
-QString UninstallText(const oxelcheck::CheckRow& row) {
-    switch (row.uninstall) {
-        case oxelcheck::UninstallResult::Restored:
-            return QObject::tr("gives the original back");
-        case oxelcheck::UninstallResult::Failed:
-            return QObject::tr("fails, code %1").arg(modcommon::MessageNumber(row.uninstallCode));
-        case oxelcheck::UninstallResult::Differs:
-            return QObject::tr("the file differs from the original");
-        case oxelcheck::UninstallResult::NotRun:
-            break;
-    }
-    return QStringLiteral("-");
-}
-
 // One paragraph per cell: a row's height follows its word-wrapped text, not its line breaks.
 QString Joined(const std::vector<std::string>& parts) {
     QStringList texts;
@@ -129,7 +115,7 @@ void CheckTab::runCheck() {
     int failed = 0;
     int warned = 0;
     for (const oxelcheck::CheckRow& row : m_rows) {
-        failed += !row.Installed() || (row.uninstall != oxelcheck::UninstallResult::Restored);
+        failed += row.HasProblem();
         warned += !row.warnings.empty();
     }
     m_status->setText(tr("%1 steps checked against %2 (installed, then uninstalled, in memory): "
@@ -148,22 +134,15 @@ void CheckTab::fillTable() {
         auto* item = new QTreeWidgetItem(m_table);
         item->setText(kStep, QString::number(row.step));
         item->setText(kFile, platform::PathText(row.fileToEdit));
-        // An unreadable file has no installer code, only the reason it can't be read.
-        item->setText(kInstall, row.Installed()  ? tr("ok")
-                                : row.unreadable ? ViewText(row.message)
-                                                 : tr("error %1: %2")
-                                                       .arg(modcommon::MessageNumber(row.code))
-                                                       .arg(ViewText(row.message)));
-        item->setText(kUninstall, UninstallText(row));
+        item->setText(kInstall, ViewText(oxelcheck::InstallText(row)));
+        item->setText(kUninstall, QString::fromStdString(oxelcheck::UninstallText(row)));
         item->setText(kHint, ViewText(row.hint));
         item->setText(kWarnings, Joined(row.warnings));
         for (int c = 0; c < kColumnCount; ++c) {
             item->setToolTip(c, item->text(c));
         }
-        const bool bad =
-            !row.Installed() || (row.uninstall != oxelcheck::UninstallResult::Restored);
-        if (bad || !row.warnings.empty()) {
-            const QColor tint = bad ? QColor(255, 215, 215) : QColor(255, 240, 190);
+        if (row.HasProblem() || !row.warnings.empty()) {
+            const QColor tint = row.HasProblem() ? QColor(255, 215, 215) : QColor(255, 240, 190);
             for (int c = 0; c < kColumnCount; ++c) {
                 item->setBackground(c, tint);
             }
@@ -190,7 +169,7 @@ void CheckTab::showDetails() {
         lines << ViewText(row.hint);
     }
     if (row.Installed()) {
-        lines << tr("Uninstall: %1.").arg(UninstallText(row));
+        lines << tr("Uninstall: %1.").arg(QString::fromStdString(oxelcheck::UninstallText(row)));
     }
     for (const std::string& warning : row.warnings) {
         lines << tr("Warning: %1").arg(ViewText(warning));

@@ -8,24 +8,9 @@ namespace {
 
 constexpr int kOxelIconSize = 64;
 
-std::optional<std::string> SetValue(platform::RegistryStore& registry, const std::string& key,
-                                    const std::string& value) {
-    if (auto failure = registry.setDefaultValue(key, value)) {
-        return "Failed to set data for '" + key + "': " + failure->reason;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> DeleteKey(platform::RegistryStore& registry, const std::string& key) {
-    if (auto failure = registry.deleteKeyTree(key)) {
-        return "Failed to delete key '" + key + "': " + failure->reason;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
-std::optional<std::string> RegisterFileType(
+std::optional<modcommon::FileFailure> RegisterFileType(
     const std::string& extension, const std::string& fileType, const std::string& description,
     const std::string& programCommand, const std::string& icon, platform::RegistryStore& registry,
     platform::DesktopAssociation& desktop) {
@@ -41,19 +26,19 @@ std::optional<std::string> RegisterFileType(
     const std::string ext = "." + bare;
     const std::string type = fileType.empty() ? bare + "_auto_file" : fileType;
 
-    if (auto failure = SetValue(registry, ext, type)) {
+    if (auto failure = registry.setDefaultValue(ext, type)) {
         return failure;
     }
-    if (auto failure = SetValue(registry, type, description)) {
+    if (auto failure = registry.setDefaultValue(type, description)) {
         return failure;
     }
     if (!icon.empty()) {
-        if (auto failure = SetValue(registry, type + "\\DefaultIcon", icon)) {
+        if (auto failure = registry.setDefaultValue(type + "\\DefaultIcon", icon)) {
             return failure;
         }
     }
     if (auto failure =
-            SetValue(registry, type + "\\shell\\open\\command", programCommand + " \"%1\"")) {
+            registry.setDefaultValue(type + "\\shell\\open\\command", programCommand + " \"%1\"")) {
         return failure;
     }
     if (auto failure = desktop.Register({"*" + ext, description, programCommand, !icon.empty()})) {
@@ -63,39 +48,48 @@ std::optional<std::string> RegisterFileType(
     return std::nullopt;
 }
 
-std::optional<std::string> UnregisterFileType(const std::string& extension,
-                                              platform::RegistryStore& registry,
-                                              platform::DesktopAssociation& desktop) {
+std::optional<modcommon::FileFailure> UnregisterFileType(const std::string& extension,
+                                                         platform::RegistryStore& registry,
+                                                         platform::DesktopAssociation& desktop) {
     std::optional<modcommon::FileFailure> openFailure;
     if (registry.keyExists(extension, &openFailure)) {
         const std::optional<std::string> type = registry.defaultValue(extension);
-        if (auto failure = DeleteKey(registry, extension)) {
+        if (auto failure = registry.deleteKeyTree(extension)) {
             return failure;
         }
         if (type && !type->empty()) {
-            if (auto failure = DeleteKey(registry, *type)) {
+            if (auto failure = registry.deleteKeyTree(*type)) {
                 return failure;
             }
         }
     } else if (openFailure) {
-        return "Failed to open key '" + extension + "': " + openFailure->reason;
+        return openFailure;
     }
     // The desktop reads its caches, not the files, so it must hear of a removal too.
-    std::optional<std::string> failure;
+    std::optional<modcommon::FileFailure> failure;
     if (desktop.Unregister(&failure)) {
         desktop.NotifyAssociationsChanged();
     }
     return failure;
 }
 
-std::optional<std::string> ChangeModAssociation(bool on, const std::string& programPath,
-                                                platform::RegistryStore& registry,
-                                                platform::DesktopAssociation& desktop) {
+std::optional<modcommon::FileFailure> ChangeModAssociation(bool on, const std::string& programPath,
+                                                           platform::RegistryStore& registry,
+                                                           platform::DesktopAssociation& desktop) {
     if (auto failure = UnregisterFileType(kModExtension, registry, desktop); failure || !on) {
         return failure;
     }
     return RegisterFileType(kModExtension, kModFileType, kModFileDescription, programPath,
                             programPath + ",0", registry, desktop);
+}
+
+std::string AssociationFailureText(bool on, const modcommon::FileFailure& failure) {
+    return modcommon::FailureText(on ? "Could not associate .mod files with Oxel."
+                                     : "Could not remove Oxel's association with .mod files.",
+                                  failure, "\r\n") +
+           "\r\n\r\nThe option stays " + (on ? "on" : "off") +
+           "; once the file can be written, switch it " + (on ? "off and on" : "on and off") +
+           " again in Tool > Preferences.";
 }
 
 platform::XdgAssociation DesktopModAssociation() {

@@ -24,12 +24,6 @@
 
 namespace oxelgui {
 
-QString QuotedParameter(const QString& path) {
-    QString quoted = path;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 namespace {
 
 // The local files a drag carries; empty for anything else (our own tree's node drags).

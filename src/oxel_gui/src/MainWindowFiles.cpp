@@ -9,6 +9,7 @@
 
 #include "oxel_core/ModReader.h"
 #include "oxel_core/ModWriter.h"
+#include "oxel_core/UnsavedChanges.h"
 #include "oxel_gui/ActionTreeModel.h"
 #include "oxel_gui/ActionsTab.h"
 #include "oxel_gui/FieldText.h"
@@ -32,25 +33,7 @@ QString MenuCaption(const QString& path) {
 }  // namespace
 
 bool TFormMain::ConfirmUnsavedChanges() {
-    if (!m_doc.Modified()) {
-        return true;
-    }
-    switch (ConfirmSaveOrNot()) {
-        case modcommon::BoxAnswer::Yes:
-            actSaveExecute();
-            // Still modified: Save As was cancelled, or the write failed.
-            return !m_doc.Modified();
-        case modcommon::BoxAnswer::No:
-            return true;
-        default:
-            return false;
-    }
-}
-
-modcommon::BoxAnswer TFormMain::ConfirmSaveOrNot() {
-    const std::string file = m_doc.CurrentFile().empty() ? "File" : m_doc.CurrentFile();
-    return m_box({modcommon::BoxKind::Information, modcommon::BoxButtons::YesNoCancel,
-                  "Confirmation", file + " has changed.\r\nDo you want to save the changes?"});
+    return oxel::ConfirmUnsavedChanges(m_doc, m_box, [this] { actSaveExecute(); });
 }
 
 void TFormMain::showFileError(const char* what, const modcommon::FileFailure& error) {
@@ -160,7 +143,8 @@ void TFormMain::WMDropFile(const QMimeData& dropped) {
     const QString program = platform::PathText(m_programPath);
     for (const QUrl& url : dropped.urls()) {
         if (url.isLocalFile()) {
-            m_launcher.startWithParameterText(program, oxelgui::QuotedParameter(url.toLocalFile()));
+            m_launcher.startWithParameterText(program,
+                                              platform::QuotedParameter(url.toLocalFile()));
         }
     }
 }

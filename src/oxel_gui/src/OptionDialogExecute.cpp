@@ -38,14 +38,15 @@ std::optional<QFont> RunOptionsAndAssociation(QWidget* parent, oxel::OxelSetting
     }
     settings.recentFiles.CheckMRU();
     if (settings.association != wasAssociated) {
-        std::optional<std::string> failure;
+        std::optional<modcommon::FileFailure> failure;
         {
             WaitCursor wait;
             failure = ChangeModAssociation(settings.association, services.programPath,
                                            services.registry, services.desktopAssociation);
         }
         if (failure && services.boxes) {
-            services.boxes({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "", *failure});
+            services.boxes({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "",
+                            AssociationFailureText(settings.association, *failure)});
         }
     }
     return chosen;

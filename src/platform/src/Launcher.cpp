@@ -9,4 +9,10 @@ QStringList SplitParameterText(const QString& parameterText) {
     return QProcess::splitCommand(parameterText);
 }
 
+QString QuotedParameter(const QString& path) {
+    QString quoted = path;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 }  // namespace platform

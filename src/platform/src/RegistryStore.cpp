@@ -160,8 +160,8 @@ std::optional<modcommon::FileFailure> Load(const std::string& path, Keys& keys) 
         return std::nullopt;
     }
     std::string text;
-    if (modcommon::ReadRegularFile(path, text)) {
-        return modcommon::FileFailure(path, "Could not read " + path);
+    if (auto failure = modcommon::ReadRegularFile(path, text)) {
+        return failure;
     }
     keys = Parse(text);
     return std::nullopt;

@@ -20,6 +20,7 @@
 #include "mod_common/ReadFile.h"
 #include "mod_common/SafeWrite.h"
 #include "mod_common/TextEncoding.h"
+#include "mod_common/TextLines.h"
 
 namespace platform {
 namespace {
@@ -103,18 +104,11 @@ struct Line {
 
 std::vector<Line> SplitLines(const std::string& text) {
     std::vector<Line> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t lf = text.find('\n', start);
-        const size_t end = lf == std::string::npos ? text.size() : lf;
-        size_t contentEnd = end;
-        if (contentEnd > start && text[contentEnd - 1] == '\r') {
-            --contentEnd;
-        }
-        lines.push_back(
-            {text.substr(start, contentEnd - start),
-             text.substr(contentEnd, (lf == std::string::npos ? end : lf + 1) - contentEnd)});
-        start = lf == std::string::npos ? text.size() : lf + 1;
+    for (size_t pos = 0; pos < text.size();) {
+        const modcommon::LineSpan span = modcommon::LineAt(text, pos);
+        lines.push_back({text.substr(span.begin, span.end - span.begin),
+                         text.substr(span.end, span.next - span.end)});
+        pos = span.next;
     }
     return lines;
 }
@@ -179,44 +173,44 @@ size_t SectionEnd(const std::vector<Line>& lines, size_t header) {
     return end;
 }
 
+// The file's bytes; nothing when it is not there or can't be read (then `failure` says why).
 std::optional<std::string> ReadIfPresent(const std::string& path, modcommon::FileSystem& fs,
-                                         std::string& failure) {
+                                         std::optional<modcommon::FileFailure>& failure) {
     struct stat st {};
     if (fs.Stat(path, &st) != 0) {
         if (errno != ENOENT) {
-            failure = "Cannot read " + path + ": " + std::strerror(errno);
+            failure = modcommon::FileFailure(path, std::strerror(errno));
         }
         return std::nullopt;
     }
     std::string bytes;
-    if (auto reason = modcommon::ReadRegularFile(path, bytes)) {
-        failure = "Cannot read " + path + ": " + reason->reason;
+    if (auto readFailure = modcommon::ReadRegularFile(path, bytes)) {
+        failure = std::move(readFailure);
         return std::nullopt;
     }
     return bytes;
 }
 
-std::optional<std::string> WriteInFolder(const std::string& path, const std::string& bytes,
-                                         modcommon::FileSystem& fs) {
+std::optional<modcommon::FileFailure> WriteInFolder(const std::string& path,
+                                                    const std::string& bytes,
+                                                    modcommon::FileSystem& fs) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::filesystem::create_directories(folder, ec);
     if (ec) {
-        return "Cannot create the folder of " + path + ": " + ec.message();
+        return modcommon::FileFailure(folder.string(), ec.message());
     }
-    if (auto failure = modcommon::WriteFileAtomically(path, bytes, fs)) {
-        return "Cannot write " + failure->path + ": " + failure->reason;
-    }
-    return std::nullopt;
+    return modcommon::WriteFileAtomically(path, bytes, fs);
 }
 
 // Removes the file if it is there; true when it was. A refusal is recorded, once.
 bool RemoveIfPresent(const std::string& path, modcommon::FileSystem& fs,
-                     std::optional<std::string>& failure) {
+                     std::optional<modcommon::FileFailure>& failure) {
     if (fs.Unlink(path) == 0) {
         return true;
     }
     if (errno != ENOENT && !failure) {
-        failure = "Cannot remove " + path + ": " + std::strerror(errno);
+        failure = modcommon::FileFailure(path, std::strerror(errno));
     }
     return false;
 }
@@ -374,11 +368,14 @@ std::string XdgAssociation::MimeAppsPath() const {
     return m_dirs.configHome + "mimeapps.list";
 }
 
-std::optional<std::string> XdgAssociation::Register(const XdgFileType& type) {
+std::optional<modcommon::FileFailure> XdgAssociation::Register(const XdgFileType& type) {
     if (type.program.find_first_of("\r\n") != std::string::npos ||
         !modcommon::IsValidUtf8(type.program)) {
         // A desktop entry is UTF-8 text of single lines; such a path could not be named in it.
-        return "The program's path cannot be written into a desktop entry: " + type.program;
+        return modcommon::FileFailure(
+            type.program,
+            "A desktop entry cannot name a program whose path holds a line break "
+            "or is not UTF-8");
     }
     const bool icon = type.withIcon && !m_iconPng.empty();
     if (auto failure = WriteInFolder(PackagePath(), MimePackageXml(m_identity, type, icon), m_fs)) {
@@ -393,9 +390,9 @@ std::optional<std::string> XdgAssociation::Register(const XdgFileType& type) {
             WriteInFolder(DesktopEntryPath(), DesktopEntryText(m_identity, type, icon), m_fs)) {
         return failure;
     }
-    std::string readFailure;
+    std::optional<modcommon::FileFailure> readFailure;
     const std::optional<std::string> old = ReadIfPresent(MimeAppsPath(), m_fs, readFailure);
-    if (!readFailure.empty()) {
+    if (readFailure) {
         return readFailure;
     }
     return WriteInFolder(
@@ -403,24 +400,20 @@ std::optional<std::string> XdgAssociation::Register(const XdgFileType& type) {
         MimeAppsWithDefault(old.value_or(""), m_identity.mimeType, m_identity.desktopId), m_fs);
 }
 
-bool XdgAssociation::Unregister(std::optional<std::string>* failure) {
-    std::optional<std::string> firstFailure;
+bool XdgAssociation::Unregister(std::optional<modcommon::FileFailure>* failure) {
+    std::optional<modcommon::FileFailure> firstFailure;
     bool removed = false;
-    std::string readFailure;
-    if (const auto old = ReadIfPresent(MimeAppsPath(), m_fs, readFailure)) {
+    if (const auto old = ReadIfPresent(MimeAppsPath(), m_fs, firstFailure)) {
         const std::string updated =
             MimeAppsWithoutDefault(*old, m_identity.mimeType, m_identity.desktopId);
         if (updated != *old) {
             removed = true;
             if (updated.empty()) {
                 RemoveIfPresent(MimeAppsPath(), m_fs, firstFailure);
-            } else if (auto writeFailure =
-                           modcommon::WriteFileAtomically(MimeAppsPath(), updated, m_fs)) {
-                firstFailure = "Cannot write " + writeFailure->path + ": " + writeFailure->reason;
+            } else {
+                firstFailure = modcommon::WriteFileAtomically(MimeAppsPath(), updated, m_fs);
             }
         }
-    } else if (!readFailure.empty()) {
-        firstFailure = readFailure;
     }
     removed |= RemoveIfPresent(DesktopEntryPath(), m_fs, firstFailure);
     if (m_iconSize > 0) {

@@ -8,6 +8,7 @@
 #include "InstallerTestSupport.h"
 #include "PowerCutFileSystem.h"
 #include "TestSupport.h"
+#include "kestrune_core/FolderStates.h"
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/KestruneSettings.h"
 #include "kestrune_core/RepeatRunQuestion.h"
@@ -627,6 +628,33 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
         EXPECT_EQ(testsupport::ReadFile(m_forum.file("Sources/Post.pl")) == post, !c.installed);
         EXPECT_EQ(testsupport::ReadFile(m_forum.file("Sources/Subs.pl")) == subs, !c.installed);
     }
+}
+
+// The list's states come from each mod's files: a mod put in by hand shows as installed although
+// install.log does not record it, and a mod whose file has faults is not judged.
+TEST_F(InstallerSessionTest, ListedModsAreJudgedByTheirFiles) {
+    UseForumScript();
+    AddMod("yabb 2.1", "Reply.mod",
+           CrLf(testsupport::Lines({{"<id>", "Reply", "</id>"},
+                                    testsupport::ModStep("Sources/Post.pl", "old", "replace",
+                                                         "new")})));
+    testsupport::WriteFile(m_forum.file("Sources/Post.pl"), "new\r\n");
+    InstallerSession& session = Started();
+    session.SelectFolder(session.FindFolder("yabb 2.1"));
+
+    const std::vector<kestrune::ListedModState> states = kestrune::JudgeListedMods(session);
+
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0].name, "Broken.mod");
+    EXPECT_TRUE(states[0].parseFaulted);
+    EXPECT_EQ(states[0].status.state, kestrune::ModState::Unknown);
+    EXPECT_EQ(states[2].name, "Reply.mod");
+    EXPECT_EQ(states[2].key, "yabb 2.1\\Reply.mod");
+    EXPECT_EQ(states[2].status.state, kestrune::ModState::Installed);
+    EXPECT_FALSE(states[2].recorded);
+    EXPECT_FALSE(states[2].agrees());
+    EXPECT_EQ(testsupport::ReadFile(m_forum.file("Sources/Post.pl")), "new\r\n")
+        << "judging changes no file";
 }
 
 }  // namespace

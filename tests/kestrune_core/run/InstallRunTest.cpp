@@ -34,13 +34,18 @@ Strings Concat(Strings head, const Strings& tail) {
     return head;
 }
 
-TEST(InstallRunTest, FastInstallAppliesEveryStepAndWritesOnlyAtFinish) {
+// The three-step mod over a fresh forum, run by a run that reports to an observer.
+class QuickReplyRun : public ::testing::Test {
+  protected:
+    QuickReplyRun() { run.SetObserver(&observer); }
+
     Forum forum;
     TMod mod = runtest::QuickReplyMod();
     RecordingObserver observer;
     InstallRun run;
-    run.SetObserver(&observer);
+};
 
+TEST_F(QuickReplyRun, FastInstallAppliesEveryStepAndWritesOnlyAtFinish) {
     run.Start(mod, forum.Inputs(/*checked=*/true, /*fast=*/true));
 
     const auto& view = run.View();
@@ -86,10 +91,7 @@ TEST(InstallRunTest, FastInstallAppliesEveryStepAndWritesOnlyAtFinish) {
     EXPECT_EQ(forum.read("Sources/Display.pl"), runtest::kDisplayInstalled);
 }
 
-TEST(InstallRunTest, UninstallWithTheSameRunObjectGivesTheForumBack) {
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    InstallRun run;
+TEST_F(QuickReplyRun, UninstallWithTheSameRunObjectGivesTheForumBack) {
     run.Start(mod, forum.Inputs(true, true));
     ASSERT_TRUE(run.Finish().recordResult);
 
@@ -110,12 +112,7 @@ TEST(InstallRunTest, UninstallWithTheSameRunObjectGivesTheForumBack) {
     EXPECT_EQ(forum.read("Sources/Display.pl"), runtest::kDisplayOriginal);
 }
 
-TEST(InstallRunTest, StepByStepRunClosedAfterStepTwoWritesNothingAndRestoresTheTick) {
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    RecordingObserver observer;
-    InstallRun run;
-    run.SetObserver(&observer);
+TEST_F(QuickReplyRun, StepByStepRunClosedAfterStepTwoWritesNothingAndRestoresTheTick) {
     auto inputs = forum.Inputs(true, /*fast=*/false);
     inputs.detectedScript.clear();
 
@@ -228,13 +225,7 @@ TEST(InstallRunTest, FailingStepsAreLoggedCountedAndBlockTheWriteBack) {
     }
 }
 
-TEST(InstallRunTest, ManualDisplayPagesWithNextAndPreviousAndTouchesNothing) {
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    RecordingObserver observer;
-    InstallRun run;
-    run.SetObserver(&observer);
-
+TEST_F(QuickReplyRun, ManualDisplayPagesWithNextAndPreviousAndTouchesNothing) {
     // A ticked (installed) mod is shown as its uninstallation.
     run.Start(mod, forum.ManualInputs(/*checked=*/true));
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StateFixture.h"
+#include "kestrune_core/FolderStates.h"
 
 using namespace kestrune;
 using namespace statetest;
@@ -167,6 +168,33 @@ TEST(ModState, TheRecordAgreesOnlyWithTheSameAnswer) {
     EXPECT_FALSE(RecordAgrees(false, ModState::PartlyInstalled));
     EXPECT_TRUE(RecordAgrees(true, ModState::Unknown));
     EXPECT_TRUE(RecordAgrees(false, ModState::Unknown));
+}
+
+// The list's tooltip names what the files say, and what install.log says where it disagrees.
+TEST(StateLine, NamesTheFilesAndTheLogWhereTheyDisagree) {
+    struct Case {
+        ModState state;
+        bool recorded;
+        bool parseFaulted;
+        std::string line;
+    };
+    const Case cases[] = {
+        {ModState::Installed, true, false, "Files: installed"},
+        {ModState::Installed, false, false, "Files: installed; install.log: not installed"},
+        {ModState::NotInstalled, false, false, "Files: not installed"},
+        {ModState::NotInstalled, true, false, "Files: not installed; install.log: installed"},
+        {ModState::PartlyInstalled, true, false, "Files: partly installed; install.log: installed"},
+        {ModState::PartlyInstalled, false, false,
+         "Files: partly installed; install.log: not installed"},
+        {ModState::Unknown, true, true, "Files: unknown (the mod file has faults)"},
+    };
+    for (const Case& c : cases) {
+        ListedModState listed;
+        listed.status.state = c.state;
+        listed.recorded = c.recorded;
+        listed.parseFaulted = c.parseFaulted;
+        EXPECT_EQ(StateLine(listed), c.line);
+    }
 }
 
 }  // namespace

@@ -102,6 +102,10 @@ class Installer {
     modcommon::FileSystem& m_fs;
 };
 
+// What a run whose commit failed says (LF lines): the file, the reason, and which files hold what
+// when some could not be put back.
+std::string ForumWriteFailureText(const modcommon::FileFailure& failure);
+
 // The changes a run's buffers make to the files, in buffer order; unchanged files are left out.
 // What each file held is read again: the commit makes sure it is still what was loaded.
 std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace modcommon {
@@ -17,5 +18,10 @@ struct FileFailure {
     // put back: which files hold what, and where the originals are kept.
     std::string state;
 };
+
+// The failure as a message: what could not be done, then the file, then the reason, each on a
+// line of its own (no break after the reason).
+std::string FailureText(std::string_view what, const FileFailure& failure,
+                        std::string_view lineBreak = "\n");
 
 }  // namespace modcommon

@@ -32,8 +32,18 @@ struct CheckRow {
     modcommon::StepCode uninstallCode = modcommon::StepCode::Applied;
 
     bool Installed() const { return !unreadable && code == modcommon::StepCode::Applied; }
+    // The install failed, or the uninstall does not give the original bytes back.
+    bool HasProblem() const { return !Installed() || uninstall != UninstallResult::Restored; }
     std::vector<std::string> warnings;  // what makes the step fragile
 };
+
+// The row's install result as the Check tab shows it: "ok", "error N: <message>", or for an
+// unreadable file only the reason.
+std::string InstallText(const CheckRow& row);
+
+// The row's uninstall result: "gives the original back", "fails, code N", "the file differs
+// from the original", or "-" when there was nothing to take back.
+std::string UninstallText(const CheckRow& row);
 
 // One row per step (level-1 node) in document order, on the forum whose main script is
 // `forumScriptPath`: its folder holds the files, and its name adapts the top-level script names

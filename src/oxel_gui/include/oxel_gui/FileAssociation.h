@@ -4,12 +4,13 @@
 //   oxelgui::UnregisterFileType(".mod", registry, desktop);
 //   if (auto failure = oxelgui::RegisterFileType(".mod", "modfile", "YaBB Mod File",
 //                                                program, program + ",0", registry, desktop))
-//       report(*failure);
+//       report(oxelgui::AssociationFailureText(true, *failure));
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "mod_common/FileFailure.h"
 #include "platform/DesktopAssociation.h"
 #include "platform/RegistryStore.h"
 #include "platform/XdgAssociation.h"
@@ -25,7 +26,7 @@ inline constexpr const char* kModFileDescription = "YaBB Mod File";
 // "\shell\open\command". An empty fileType becomes "<ext>_auto_file". Nothing at all happens
 // when the extension or the command is empty. The desktop gets the same type, then is told
 // that associations changed. Returns the first failure; the steps before it stay done.
-std::optional<std::string> RegisterFileType(
+std::optional<modcommon::FileFailure> RegisterFileType(
     const std::string& extension, const std::string& fileType, const std::string& description,
     const std::string& programCommand, const std::string& icon, platform::RegistryStore& registry,
     platform::DesktopAssociation& desktop);
@@ -33,15 +34,19 @@ std::optional<std::string> RegisterFileType(
 // Deletes the extension's key (named with its dot) and the file-type key it names, with its
 // subkeys; nothing when the extension has no key. Oxel's desktop files go too, and the desktop
 // is told when any were there. Returns the first failure.
-std::optional<std::string> UnregisterFileType(const std::string& extension,
-                                              platform::RegistryStore& registry,
-                                              platform::DesktopAssociation& desktop);
+std::optional<modcommon::FileFailure> UnregisterFileType(const std::string& extension,
+                                                         platform::RegistryStore& registry,
+                                                         platform::DesktopAssociation& desktop);
 
 // The association switched on (the old one removed first, then Oxel's registered for .mod with
 // the program's own icon) or off.
-std::optional<std::string> ChangeModAssociation(bool on, const std::string& programPath,
-                                                platform::RegistryStore& registry,
-                                                platform::DesktopAssociation& desktop);
+std::optional<modcommon::FileFailure> ChangeModAssociation(bool on, const std::string& programPath,
+                                                           platform::RegistryStore& registry,
+                                                           platform::DesktopAssociation& desktop);
+
+// The error box's text when switching the association `on` (or off) failed: the file, the
+// reason and how to try again.
+std::string AssociationFailureText(bool on, const modcommon::FileFailure& failure);
 
 // The association on this desktop: the environment's folders, the real command runner and
 // Oxel's icon from the resources.

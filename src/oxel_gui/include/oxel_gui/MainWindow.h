@@ -62,10 +62,6 @@ struct MainWindowServices {
     modcommon::FileSystem* fs = nullptr;
 };
 
-// The text a dropped file's path is passed on as: in double quotes, a quote inside written as
-// three, so that the command line splits back into exactly the path.
-QString QuotedParameter(const QString& path);
-
 }  // namespace oxelgui
 
 class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
@@ -131,7 +127,6 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void MRUClick(const std::string& path);
     // The unsaved-changes guard: true when the command may go on.
     bool ConfirmUnsavedChanges();
-    modcommon::BoxAnswer ConfirmSaveOrNot();
     void showFileError(const char* what, const modcommon::FileFailure& error);
     void AssembleMod();
     void actKestruneExecute();

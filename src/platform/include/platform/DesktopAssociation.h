@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "mod_common/FileFailure.h"
+
 namespace platform {
 
 // One file type to register.
@@ -26,10 +28,11 @@ class DesktopAssociation {
 
     // Makes the program the type's default handler. The failure names the file and the
     // reason; the steps before it stay done.
-    virtual std::optional<std::string> Register(const DesktopFileType& type) = 0;
+    virtual std::optional<modcommon::FileFailure> Register(const DesktopFileType& type) = 0;
 
-    // Takes back only what Register wrote. True when something was there.
-    virtual bool Unregister(std::optional<std::string>* failure = nullptr) = 0;
+    // Takes back only what Register wrote. True when something was there; the first file that
+    // could not be read, written or removed goes to *failure.
+    virtual bool Unregister(std::optional<modcommon::FileFailure>* failure = nullptr) = 0;
 
     // The desktop's caches of types and applications follow the files.
     virtual void NotifyAssociationsChanged() = 0;

@@ -53,4 +53,8 @@ class Launcher {
 // themselves go), three double quotes in a row stand for one literal quote.
 QStringList SplitParameterText(const QString& parameterText);
 
+// The parameter text that SplitParameterText splits back into exactly `path`: in double quotes,
+// a quote inside written as three.
+QString QuotedParameter(const QString& path);
+
 }  // namespace platform

@@ -57,12 +57,12 @@ class XdgAssociation final : public DesktopAssociation {
     // Writes the mime package, the desktop entry (and icon), and puts the program first among the
     // type's default applications in mimeapps.list, keeping every other line. Running it again
     // gives the same files. The failure names the file and the reason; earlier steps stay.
-    std::optional<std::string> Register(const XdgFileType& type) override;
+    std::optional<modcommon::FileFailure> Register(const XdgFileType& type) override;
 
     // Removes the mime package, the desktop entry and the icon, and the program from the type's
     // default applications; other lines and other programs' files stay. True when something was
     // there.
-    bool Unregister(std::optional<std::string>* failure = nullptr) override;
+    bool Unregister(std::optional<modcommon::FileFailure>* failure = nullptr) override;
 
     // The desktop's caches of types and applications follow the files: runs
     // update-mime-database and update-desktop-database over the data folder.
