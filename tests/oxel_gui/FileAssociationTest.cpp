@@ -254,12 +254,10 @@ TEST(FileAssociationRegistryFailure, ARefusedRegistryWriteIsReported) {
     const auto failure = oxelgui::ChangeModAssociation(true, kProgram, registry, xdg);
 
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->path, registry.filePath());
     EXPECT_EQ(oxelgui::AssociationFailureText(true, *failure),
-              "Could not associate .mod files with Oxel.\r\n" + registry.filePath() + "\r\n" +
-                  failure->reason +
-                  "\r\n\r\nThe option stays on; once the file can be written, switch it off "
-                  "and on again in Tool > Preferences.");
+              "Could not associate .mod files with Oxel.\r\n" + dir.file("blocker") +
+                  "/\r\nThe folder cannot be made (File exists)\r\n\r\nThe option stays on; "
+                  "when that is put right, switch it off and on again in Tool > Preferences.");
     EXPECT_FALSE(std::filesystem::exists(dir.file("data")));
     EXPECT_TRUE(runs.empty());
 }

@@ -356,9 +356,10 @@ TEST_F(PreferenceCommandTest, ARefusedRegistryWriteIsShownAndTheSettingKept) {
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].kind, modcommon::BoxKind::Error);
     EXPECT_EQ(m_boxes.requests()[0].buttons, modcommon::BoxButtons::Ok);
-    EXPECT_EQ(m_boxes.requests()[0].text.rfind(
-                  "Could not associate .mod files with Oxel.\r\n" + blocked.filePath() + "\r\n", 0),
-              0u)
+    EXPECT_EQ(
+        m_boxes.requests()[0].text.rfind(
+            "Could not associate .mod files with Oxel.\r\n" + m_dir.file("blocked") + "/\r\n", 0),
+        0u)
         << m_boxes.requests()[0].text;
 }
 

@@ -9,9 +9,12 @@ std::optional<T> Next(std::deque<std::optional<T>>& queue) {
     if (queue.empty()) {
         return std::nullopt;
     }
-    std::optional<T> answer = std::move(queue.front());
+    // Taken apart by hand: moving the whole optional<QString> out makes GCC 12 warn of an
+    // uninitialised pointer inside the empty case.
+    const bool answered = queue.front().has_value();
+    T answer = answered ? std::move(*queue.front()) : T();
     queue.pop_front();
-    return answer;
+    return answered ? std::optional<T>(std::move(answer)) : std::nullopt;
 }
 
 }  // namespace

@@ -348,6 +348,15 @@ std::optional<FileFailure> WriteFileAtomically(const std::string& path, const st
     return WriteFilesAtomically({PendingWrite{path, bytes, std::nullopt}}, fs);
 }
 
+std::optional<FileFailure> MakeFolders(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return FileFailure(folder, "The folder cannot be made (" + ec.message() + ")");
+    }
+    return std::nullopt;
+}
+
 std::optional<FileFailure> CommitFiles(const std::vector<PendingWrite>& files,
                                        const JournalPlace& journal, FileSystem& fs) {
     return Commit(files, fs, &journal).Run();

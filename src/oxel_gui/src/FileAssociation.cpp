@@ -88,7 +88,7 @@ std::string AssociationFailureText(bool on, const modcommon::FileFailure& failur
                                      : "Could not remove Oxel's association with .mod files.",
                                   failure, "\r\n") +
            "\r\n\r\nThe option stays " + (on ? "on" : "off") +
-           "; once the file can be written, switch it " + (on ? "off and on" : "on and off") +
+           "; when that is put right, switch it " + (on ? "off and on" : "on and off") +
            " again in Tool > Preferences.";
 }
 

@@ -169,11 +169,9 @@ std::optional<modcommon::FileFailure> Load(const std::string& path, Keys& keys) 
 
 std::optional<modcommon::FileFailure> Save(const std::string& folder, const std::string& path,
                                            const Keys& keys, modcommon::FileSystem& fs) {
-    std::error_code ec;
     if (!folder.empty()) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            return modcommon::FileFailure(path, ec.message());
+        if (auto failure = modcommon::MakeFolders(folder)) {
+            return failure;
         }
     }
     return modcommon::WriteFileAtomically(path, Serialize(keys), fs);

@@ -194,11 +194,8 @@ std::optional<std::string> ReadIfPresent(const std::string& path, modcommon::Fil
 std::optional<modcommon::FileFailure> WriteInFolder(const std::string& path,
                                                     const std::string& bytes,
                                                     modcommon::FileSystem& fs) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return modcommon::FileFailure(folder.string(), ec.message());
+    if (auto failure = modcommon::MakeFolders(std::filesystem::path(path).parent_path())) {
+        return failure;
     }
     return modcommon::WriteFileAtomically(path, bytes, fs);
 }

@@ -34,16 +34,7 @@ Strings Concat(Strings head, const Strings& tail) {
     return head;
 }
 
-// The three-step mod over a fresh forum, run by a run that reports to an observer.
-class QuickReplyRun : public ::testing::Test {
-  protected:
-    QuickReplyRun() { run.SetObserver(&observer); }
-
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    RecordingObserver observer;
-    InstallRun run;
-};
+using runtest::QuickReplyRun;
 
 TEST_F(QuickReplyRun, FastInstallAppliesEveryStepAndWritesOnlyAtFinish) {
     run.Start(mod, forum.Inputs(/*checked=*/true, /*fast=*/true));

@@ -24,16 +24,7 @@ Strings StepLines(const std::string& log) {
     return steps;
 }
 
-// The quick-reply mod on a fresh forum, run by one run object that reports to a recorder.
-class RunConcurrencyTest : public ::testing::Test {
-  protected:
-    RunConcurrencyTest() { run.SetObserver(&observer); }
-
-    Forum forum;
-    TMod mod = runtest::QuickReplyMod();
-    RecordingObserver observer;
-    InstallRun run;
-};
+class RunConcurrencyTest : public runtest::QuickReplyRun {};
 
 TEST_F(RunConcurrencyTest, NextPressedWhileTheFastLoopYieldsTakesTheNextStepOnce) {
     observer.onProcessEvents = [&](int call) {

@@ -2,6 +2,8 @@
 // a run shows.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +65,17 @@ class RecordingObserver : public kestrune::RunObserver {
     std::vector<std::string> m_statuses;
     std::string m_log;
     int m_processEventsCalls = 0;
+};
+
+// The quick-reply mod on a fresh forum, run by one run object that reports to a recorder.
+class QuickReplyRun : public ::testing::Test {
+  protected:
+    QuickReplyRun() { run.SetObserver(&observer); }
+
+    Forum forum;
+    kestrune::TMod mod = QuickReplyMod();
+    RecordingObserver observer;
+    kestrune::InstallRun run;
 };
 
 }  // namespace runtest

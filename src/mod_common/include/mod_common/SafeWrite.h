@@ -52,6 +52,10 @@ std::optional<FileFailure> WriteFilesAtomically(const std::vector<PendingWrite>&
 std::optional<FileFailure> WriteFileAtomically(const std::string& path, const std::string& bytes,
                                                FileSystem& fs = DefaultFileSystem());
 
+// Makes the folder and any missing parents, for a first write into it. The failure names the
+// folder: "The folder cannot be made (File exists)" when a file stands in its place.
+std::optional<FileFailure> MakeFolders(const std::string& folder);
+
 // Where a commit keeps its journal, and what it tells a later recovery.
 struct JournalPlace {
     std::string path;                // e.g. program folder + "install.journal"
