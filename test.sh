@@ -18,14 +18,16 @@ if command -v ccache >/dev/null; then
 fi
 # Line tables are all a failing test's backtrace needs; full debug info made each compile a
 # third slower. gold links the forty test programs several times faster than the default linker.
+# The libraries compile as unity builds (the test programs never are: see ProjectTesting.cmake),
+# which saves parsing the same Qt and library headers file after file.
 lean_debug="-g1"
-gold=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+speed=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCMAKE_UNITY_BUILD=ON)
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
 echo "== build and test =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lean_debug -DNDEBUG" "${gold[@]}" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lean_debug -DNDEBUG" "${speed[@]}" \
     -DKESTRUNE_BUILD_BENCH=ON "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --timeout 300
@@ -33,7 +35,7 @@ ctest --test-dir build -j"$jobs" --timeout 300
 echo "== sanitizers (address, undefined) =="
 # The same tests again; the benchmarks and screenshot tools were built above and run no test.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 $lean_debug" \
-    "${gold[@]}" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_TOOLS=OFF "${launcher[@]}" >/dev/null
+    "${speed[@]}" -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_TOOLS=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
 # Leaks of third-party libraries that cache for the life of the process are suppressed there.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -42,7 +44,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== fuzzing (bounded) =="
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lean_debug -DNDEBUG" "${gold[@]}" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lean_debug -DNDEBUG" "${speed[@]}" \
     -DKESTRUNE_BUILD_FUZZ=ON -DKESTRUNE_BUILD_GUI=OFF -DKESTRUNE_BUILD_TESTS=OFF "${launcher[@]}" \
     >/dev/null
 cmake --build build-fuzz -j"$jobs"

@@ -8,6 +8,9 @@ set(PROJECT_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
 function(project_test)
     cmake_parse_arguments(PT "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${PT_NAME} ${PT_SOURCES})
+    # Each test file keeps its own helpers and case tables in an anonymous namespace, so the
+    # files are not merged even when the libraries are built as unity builds.
+    set_target_properties(${PT_NAME} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${PT_NAME} PRIVATE ${PT_LIBS} test_support GTest::gmock GTest::gtest_main)
     project_warnings(${PT_NAME})
     if(PT_GUI)

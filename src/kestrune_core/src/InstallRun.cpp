@@ -1,5 +1,6 @@
 // The installation run: Start, Next, Previous, the fast loop, the close request and Finish.
 #include "kestrune_core/InstallRun.h"
+#include "mod_common/TextLines.h"
 
 #include <algorithm>
 #include <string>
@@ -12,7 +13,8 @@
 namespace kestrune {
 namespace {
 
-const std::string kCrLf = "\r\n";
+// The log is built by concatenation, so its break is a std::string.
+const std::string kLogBreak(modcommon::kCrLf);
 const std::string kRule(80, '-');
 // Failure hints need the file as a failing step saw it; a few are enough to explain a run.
 constexpr int kKeptFailureTexts = 10;
@@ -71,7 +73,7 @@ void InstallRun::Start(const TMod& mod, const RunInputs& inputs) {
     WriteHeader();
     if (m_loadFailure) {
         // An unreadable forum file must stop the write-back, so it counts as a failure.
-        AppendLog(kCrLf + "> could not read file to edit (" + m_loadFailure->path +
+        AppendLog(kLogBreak + "> could not read file to edit (" + m_loadFailure->path +
                   "): " + m_loadFailure->reason);
         CountError();
         m_view.errorCounter = ErrorCounterText(m_errorCount);
@@ -94,7 +96,7 @@ void InstallRun::Start(const TMod& mod, const RunInputs& inputs) {
         if (manual) {
             m_view.openFileEnabled = false;
         } else {
-            AppendLog(kCrLf + kCrLf + "> finished." + kCrLf +
+            AppendLog(kLogBreak + kLogBreak + "> finished." + kLogBreak +
                       "> note: this mod did not contain any actions so nothing has been done at "
                       "all");
         }
@@ -147,8 +149,9 @@ void InstallRun::Start(const TMod& mod, const RunInputs& inputs) {
             m_busy = true;
         }
         if (m_closePending && m_currentStep < m_stepCount) {
-            AppendLog(kCrLf + kCrLf + "> aborted after step " + std::to_string(m_currentStep) +
-                      " of " + std::to_string(m_stepCount) + ". No files will be modified.");
+            AppendLog(kLogBreak + kLogBreak + "> aborted after step " +
+                      std::to_string(m_currentStep) + " of " + std::to_string(m_stepCount) +
+                      ". No files will be modified.");
             m_view.nextEnabled = false;
             Refresh();
         }
@@ -271,7 +274,7 @@ void InstallRun::OpenFileToEdit(const std::string& textEditor, const modcommon::
 
 void InstallRun::ApplyCurrentStep() {
     const int step = m_currentStep;
-    AppendLog(kCrLf + "Step " + std::to_string(step) + " ... ");
+    AppendLog(kLogBreak + "Step " + std::to_string(step) + " ... ");
     m_view.status = "Status: working...";
     Refresh();
     const modcommon::StepCode code =
@@ -301,10 +304,11 @@ void InstallRun::ApplyCurrentStep() {
 
 void InstallRun::FinishLastStep() {
     if (m_errorCount == 0) {
-        AppendLog(kCrLf + kCrLf + "> finished. modifications successful.");
+        AppendLog(kLogBreak + kLogBreak + "> finished. modifications successful.");
         m_view.status = "Status: finished";
     } else {
-        AppendLog(kCrLf + kCrLf + "> modifications failed! " + std::to_string(m_errorCount) +
+        AppendLog(kLogBreak + kLogBreak + "> modifications failed! " +
+                  std::to_string(m_errorCount) +
                   " errors occured. No files will be modified. Please see readme for help on "
                   "the error messages.");
         m_view.status = "Status: failed";
@@ -315,20 +319,22 @@ void InstallRun::WriteHeader() {
     const std::string prefix = Installing() ? "" : "un";
     std::string log = "starting log...";
     if (m_inputs.manualMode) {
-        log += kCrLf + "manual " + prefix + "installation mode." + kCrLf +
+        log += kLogBreak + "manual " + prefix + "installation mode." + kLogBreak +
                "(note: this mode will only display the mod information, it will not modify any "
                "files)";
     } else {
-        log += kCrLf + "script path: " + m_inputs.scriptPath;
-        log += kCrLf + "detected script: " +
+        log += kLogBreak + "script path: " + m_inputs.scriptPath;
+        log += kLogBreak + "detected script: " +
                (m_inputs.detectedScript.empty() ? "autodetect failed" : m_inputs.detectedScript);
-        log += kCrLf + "selected script: " + m_inputs.modFolderName;
-        log += kCrLf + "installed mods: " + std::to_string(m_inputs.installedMods.size()) + kCrLf;
+        log += kLogBreak + "selected script: " + m_inputs.modFolderName;
+        log += kLogBreak + "installed mods: " + std::to_string(m_inputs.installedMods.size()) +
+               kLogBreak;
         for (const std::string& entry : m_inputs.installedMods) {
-            log += entry + kCrLf;
+            log += entry + kLogBreak;
         }
-        log += kCrLf + kRule + kCrLf + "now " + prefix + "installing: " + m_inputs.modName + " " +
-               m_inputs.modVersion + " (" + m_inputs.modListItem + ")" + kCrLf + kRule + kCrLf;
+        log += kLogBreak + kRule + kLogBreak + "now " + prefix + "installing: " + m_inputs.modName +
+               " " + m_inputs.modVersion + " (" + m_inputs.modListItem + ")" + kLogBreak + kRule +
+               kLogBreak;
     }
     ReplaceLog(std::move(log));
 }

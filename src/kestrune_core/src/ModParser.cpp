@@ -15,7 +15,7 @@ namespace {
 
 using modcommon::LineSpan;
 
-constexpr std::string_view kCrLf = "\r\n";
+using modcommon::kCrLf;
 constexpr size_t kNone = static_cast<size_t>(-1);
 
 constexpr int kBlockId = 0;

@@ -11,21 +11,18 @@
 
 #include "kestrune_gui/ElidedLabel.h"
 #include "kestrune_gui/InstallForm.h"
+#include "kestrune_gui/PlacedControls.h"
 
 namespace {
+
+using kestrunegui::MakeButton;
+using kestrunegui::MakeLabel;
 
 QFrame* MakePanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameShape(QFrame::NoFrame);
     return panel;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    return label;
 }
 
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, bool wrap) {
@@ -36,16 +33,6 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, bool wrap) {
     memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return memo;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    // Enter in the window must not press a command by surprise (Abort, or the next step).
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
 }
 
 // The error badge with its magenta ground see-through.
@@ -83,8 +70,10 @@ void TInstallForm::createControls() {
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setPixmap(ErrorBadge());
     m_image1->hide();
-    m_label1 = MakeLabel(m_panel1, "Label1", "Search for this in file", {8, 28, 120, 16});
-    m_label2 = MakeLabel(m_panel1, "Label2", "and replace it with", {304, 28, 105, 16});
+    m_label1 =
+        MakeLabel(m_panel1, "Label1", "Search for this in file", {8, 28, 120, 16}, Qt::AlignLeft);
+    m_label2 =
+        MakeLabel(m_panel1, "Label2", "and replace it with", {304, 28, 105, 16}, Qt::AlignLeft);
     m_label3 = new kestrunegui::ElidedLabel(m_panel1);
     m_label3->setObjectName(QStringLiteral("Label3"));
     m_label3->setGeometry(8, 5, 79, 21);

@@ -12,23 +12,14 @@
 #include "kestrune_gui/ClickWatcher.h"
 #include "kestrune_gui/MainWindow.h"
 #include "kestrune_gui/ModCheckList.h"
+#include "kestrune_gui/PlacedControls.h"
 #include "platform/DisplayText.h"
 
 namespace {
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, QRect geometry) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QRect geometry,
-                  Qt::Alignment horizontal = Qt::AlignRight) {
-    auto* label = Place(new QLabel(QString::fromLatin1(caption), parent), name, geometry);
-    label->setAlignment(horizontal | Qt::AlignVCenter);
-    return label;
-}
+using kestrunegui::MakeButton;
+using kestrunegui::MakeLabel;
+using kestrunegui::Place;
 
 QLineEdit* MakeField(QWidget* parent, const char* name, QRect geometry, bool readOnly = true) {
     auto* field = Place(new QLineEdit(parent), name, geometry);
@@ -36,37 +27,31 @@ QLineEdit* MakeField(QWidget* parent, const char* name, QRect geometry, bool rea
     return field;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* button = Place(new QPushButton(QString::fromLatin1(caption), parent), name, geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 void TMain::createControls() {
-    m_label3 = MakeLabel(this, "Label3", "Path to Script", {32, 8, 105, 23});
+    m_label3 = MakeLabel(this, "Label3", "Path to Script", {32, 8, 105, 23}, Qt::AlignRight);
     m_scriptPath = MakeField(this, "Script_Path", {144, 8, 217, 24}, false);
     m_openYaBB = MakeButton(this, "OpenYaBB", "", {368, 8, 25, 25});
     m_modFolder = Place(new QComboBox(this), "Mod_Folder", {400, 8, 153, 24});
 
-    MakeLabel(this, "Label2", "Mod Name", {16, 48, 79, 23});
+    MakeLabel(this, "Label2", "Mod Name", {16, 48, 79, 23}, Qt::AlignRight);
     m_modName = MakeField(this, "Mod_Name", {104, 48, 209, 24});
     MakeLabel(this, "Label4", "Version", {312, 48, 57, 23}, Qt::AlignHCenter);
     m_modVersion = MakeField(this, "Mod_Version", {368, 48, 57, 24});
-    MakeLabel(this, "Label1", "Description", {16, 80, 79, 17});
+    MakeLabel(this, "Label1", "Description", {16, 80, 79, 17}, Qt::AlignRight);
     m_modDescription = Place(new QPlainTextEdit(this), "Mod_Description", {104, 80, 321, 97});
     m_modDescription->setReadOnly(true);
     m_modDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_modDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    MakeLabel(this, "Label5", "Author", {16, 184, 81, 23});
+    MakeLabel(this, "Label5", "Author", {16, 184, 81, 23}, Qt::AlignRight);
     m_modAuthor = MakeField(this, "Mod_Author", {104, 184, 321, 24});
-    MakeLabel(this, "Label6", "Homepage", {16, 216, 79, 23});
+    MakeLabel(this, "Label6", "Homepage", {16, 216, 79, 23}, Qt::AlignRight);
     m_modHomepage = MakeField(this, "Mod_Homepage", {104, 216, 321, 24});
     m_modHomepage->setCursor(Qt::PointingHandCursor);
-    MakeLabel(this, "Label7", "Files To Edit", {16, 248, 81, 23});
+    MakeLabel(this, "Label7", "Files To Edit", {16, 248, 81, 23}, Qt::AlignRight);
     m_modFilesToEdit = Place(new QComboBox(this), "Mod_FilesToEdit", {104, 248, 201, 24});
-    MakeLabel(this, "Label8", "Total Actions", {304, 248, 81, 23});
+    MakeLabel(this, "Label8", "Total Actions", {304, 248, 81, 23}, Qt::AlignRight);
     m_modSteps = MakeField(this, "Mod_Steps", {392, 248, 33, 24});
 
     m_label9 = MakeLabel(this, "Label9", "", {432, 40, 145, 25}, Qt::AlignLeft);

@@ -1,5 +1,7 @@
 #include "mod_common/FileSystem.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -77,6 +79,10 @@ int FileSystem::Unlink(const std::string& path) {
 FileSystem& DefaultFileSystem() {
     static FileSystem fs;
     return fs;
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
 }
 
 }  // namespace modcommon

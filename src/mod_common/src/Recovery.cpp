@@ -23,10 +23,6 @@ std::optional<ContentId> Holds(const std::string& path) {
     return ContentIdOf(bytes);
 }
 
-std::string FolderOf(const std::string& path) {
-    return std::filesystem::path(path).parent_path().string();
-}
-
 // The journal moved out of the way under a name of its own, so that it is reported once and
 // kept for whoever wants to look at it.
 std::string KeepAside(const std::string& journalPath, FileSystem& fs) {

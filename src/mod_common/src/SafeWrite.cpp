@@ -29,10 +29,6 @@ std::string Reason(int err) {
     return std::strerror(err);
 }
 
-std::string FolderOf(const std::string& path) {
-    return std::filesystem::path(path).parent_path().string();
-}
-
 // The file the path finally names, so that writing a symlink replaces its target and the
 // link itself stays in place.
 std::string ResolveTarget(const std::string& path, FileSystem& fs) {

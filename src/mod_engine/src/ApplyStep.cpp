@@ -1,6 +1,7 @@
 // One step of a mod applied to its edit buffer, forwards to install or backwards to uninstall.
 #include "mod_engine/ApplyStep.h"
 #include "mod_common/StepCode.h"
+#include "mod_common/TextLines.h"
 
 namespace kestrune {
 
@@ -43,7 +44,7 @@ StepCode ApplyStepToText(const TStep& step, bool install, std::string& content) 
         return install ? StepCode::EmptyAction : StepCode::EmptySearch;
     }
 
-    constexpr std::string_view kCrLf = "\r\n";
+    using modcommon::kCrLf;
     const std::string& find = install ? step.SearchText : step.ActionText;
     auto found = FindWholeLines(content, find);
     if (const StepCode* code = std::get_if<StepCode>(&found)) {

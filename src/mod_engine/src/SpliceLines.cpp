@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mod_common/StepCode.h"
+#include "mod_common/TextLines.h"
 #include "mod_engine/ApplyStep.h"
 
 namespace kestrune {
@@ -12,7 +13,7 @@ using modcommon::StepCode;
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
+using modcommon::kCrLf;
 
 size_t Find(std::string_view text, std::string_view pattern, size_t from = 0) {
     if (from > text.size()) {

@@ -21,7 +21,7 @@
 namespace oxelcheck {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
+using modcommon::kCrLf;
 using Lines = std::vector<std::string_view>;
 
 struct Hunk {

@@ -16,7 +16,7 @@
 namespace oxelcheck {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
+using modcommon::kCrLf;
 
 bool HasHighBytes(std::string_view text) {
     return std::any_of(text.begin(), text.end(),

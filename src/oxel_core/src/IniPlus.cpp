@@ -14,8 +14,6 @@
 namespace oxel {
 namespace {
 
-constexpr size_t npos = std::string::npos;
-
 bool Quoted(std::string_view s) {
     return s.size() >= 2 && s.front() == s.back() && (s.front() == '"' || s.front() == '\'');
 }
@@ -87,8 +85,9 @@ TIniPlus::Line TIniPlus::ParseLine(std::string text) {
     if (!trimmed.empty() && trimmed.front() == '[') {
         const size_t close = trimmed.find(']');
         line.kind = LineKind::Section;
-        line.name = NameKey(trimmed.substr(1, close == npos ? npos : close - 1));
-    } else if (const size_t eq = text.find('='); eq != npos) {
+        line.name =
+            NameKey(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    } else if (const size_t eq = text.find('='); eq != std::string::npos) {
         line.kind = LineKind::Key;
         line.name = NameKey(std::string_view(text).substr(0, eq));
     }
@@ -144,7 +143,7 @@ size_t TIniPlus::FindSection(std::string_view section) const {
             return i;
         }
     }
-    return npos;
+    return std::string::npos;
 }
 
 size_t TIniPlus::SectionEnd(size_t header) const {
@@ -157,8 +156,8 @@ size_t TIniPlus::SectionEnd(size_t header) const {
 
 size_t TIniPlus::FindKey(std::string_view section, std::string_view key) const {
     const size_t header = FindSection(section);
-    if (header == npos) {
-        return npos;
+    if (header == std::string::npos) {
+        return std::string::npos;
     }
     const std::string name = NameKey(key);
     const size_t end = SectionEnd(header);
@@ -167,21 +166,21 @@ size_t TIniPlus::FindKey(std::string_view section, std::string_view key) const {
             return i;
         }
     }
-    return npos;
+    return std::string::npos;
 }
 
 bool TIniPlus::SectionExists(std::string_view section) const {
-    return FindSection(section) != npos;
+    return FindSection(section) != std::string::npos;
 }
 
 bool TIniPlus::ValueExists(std::string_view section, std::string_view key) const {
-    return FindKey(section, key) != npos;
+    return FindKey(section, key) != std::string::npos;
 }
 
 std::vector<std::string> TIniPlus::KeysOf(std::string_view section) const {
     std::vector<std::string> keys;
     const size_t header = FindSection(section);
-    if (header == npos) {
+    if (header == std::string::npos) {
         return keys;
     }
     const size_t end = SectionEnd(header);
@@ -199,7 +198,7 @@ std::string TIniPlus::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
     std::string_view value = defaultValue;
     const size_t i = FindKey(section, key);
-    if (i != npos) {
+    if (i != std::string::npos) {
         const std::string& text = m_lines[i].text;
         value = modcommon::TrimBlanks(std::string_view(text).substr(text.find('=') + 1));
         if (Quoted(value)) {
@@ -232,7 +231,7 @@ void TIniPlus::WriteString(std::string_view section, std::string_view key, std::
         stored = '"' + stored + '"';
     }
     const size_t existing = FindKey(section, key);
-    if (existing != npos) {
+    if (existing != std::string::npos) {
         Line& line = m_lines[existing];
         const std::string_view name =
             modcommon::TrimBlanks(std::string_view(line.text).substr(0, line.text.find('=')));
@@ -241,7 +240,7 @@ void TIniPlus::WriteString(std::string_view section, std::string_view key, std::
     }
     Line entry = ParseLine(std::string(modcommon::TrimBlanks(key)) + "=" + stored);
     const size_t header = FindSection(section);
-    if (header == npos) {
+    if (header == std::string::npos) {
         m_lines.push_back(ParseLine("[" + std::string(modcommon::TrimBlanks(section)) + "]"));
         m_lines.push_back(std::move(entry));
         return;
@@ -267,7 +266,8 @@ void TIniPlus::WriteFont(std::string_view section, std::string_view key, const F
 }
 
 void TIniPlus::EraseSection(std::string_view section) {
-    for (size_t header = FindSection(section); header != npos; header = FindSection(section)) {
+    for (size_t header = FindSection(section); header != std::string::npos;
+         header = FindSection(section)) {
         m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(header),
                       m_lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
     }

@@ -1,5 +1,6 @@
 // The editor's .mod writer and the two ways of saving.
 #include "oxel_core/ModWriter.h"
+#include "mod_common/TextLines.h"
 
 #include <array>
 
@@ -9,7 +10,7 @@
 namespace oxel {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
+using modcommon::kCrLf;
 
 void AppendLine(std::string& out, std::string_view text) {
     out += text;

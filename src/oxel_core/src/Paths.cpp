@@ -9,8 +9,6 @@
 namespace oxel {
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
-
 // Width of the character that starts at `i`: 2 for a lead byte followed by another byte.
 size_t CharWidth(std::string_view s, size_t i, const PathStyle& style) {
     if (style.leadByte != nullptr && i + 1 < s.size() &&
@@ -27,7 +25,7 @@ bool IsDelimiter(char c, const PathStyle& style) {
 
 // The last position at a character start holding a delimiter (or only the separator).
 size_t LastDelimiter(std::string_view s, const PathStyle& style, bool separatorOnly = false) {
-    size_t last = npos;
+    size_t last = std::string_view::npos;
     for (size_t i = 0; i < s.size(); i += CharWidth(s, i, style)) {
         if (separatorOnly ? s[i] == style.separator : IsDelimiter(s[i], style)) {
             last = i;
@@ -43,7 +41,7 @@ size_t NextSeparator(std::string_view s, size_t from, const PathStyle& style) {
             return i;
         }
     }
-    return npos;
+    return std::string_view::npos;
 }
 
 bool EndsWithSeparator(std::string_view s, const PathStyle& style) {
@@ -64,11 +62,11 @@ size_t DriveLength(std::string_view path, const PathStyle& style) {
     }
     if (path.size() >= 2 && path[0] == style.separator && path[1] == style.separator) {
         const size_t serverEnd = NextSeparator(path, 2, style);
-        if (serverEnd == npos) {
+        if (serverEnd == std::string_view::npos) {
             return path.size();
         }
         const size_t shareEnd = NextSeparator(path, serverEnd + 1, style);
-        return shareEnd == npos ? path.size() : shareEnd;
+        return shareEnd == std::string_view::npos ? path.size() : shareEnd;
     }
     return 0;
 }
@@ -92,7 +90,7 @@ std::vector<std::string_view> SplitComponents(std::string_view folder, const Pat
     size_t start = 0;
     while (start <= folder.size()) {
         size_t end = NextSeparator(folder, start, style);
-        if (end == npos) {
+        if (end == std::string_view::npos) {
             end = folder.size();
         }
         if (end > start) {
@@ -140,7 +138,7 @@ std::string updir(std::string_view dir, const PathStyle& style) {
         w.remove_suffix(1);
     }
     const size_t p = LastDelimiter(w, style, true);
-    return p == npos ? std::string() : std::string(dir.substr(0, p + 1));
+    return p == std::string_view::npos ? std::string() : std::string(dir.substr(0, p + 1));
 }
 
 std::string chabspath(std::string_view base, std::string_view rel, const PathStyle& style) {
@@ -259,17 +257,17 @@ std::string ExtractFileDrive(std::string_view path, const PathStyle& style) {
 
 std::string ExtractFilePath(std::string_view path, const PathStyle& style) {
     const size_t i = LastDelimiter(path, style);
-    return i == npos ? std::string() : std::string(path.substr(0, i + 1));
+    return i == std::string_view::npos ? std::string() : std::string(path.substr(0, i + 1));
 }
 
 std::string ExtractFileName(std::string_view path, const PathStyle& style) {
     const size_t i = LastDelimiter(path, style);
-    return std::string(i == npos ? path : path.substr(i + 1));
+    return std::string(i == std::string_view::npos ? path : path.substr(i + 1));
 }
 
 std::string ExtractFileDir(std::string_view path, const PathStyle& style) {
     const size_t i = LastDelimiter(path, style);
-    if (i == npos) {
+    if (i == std::string_view::npos) {
         return std::string();
     }
     // Keep the separator of a root ("C:\", "/", "\\"), drop it after a folder name.
@@ -282,15 +280,15 @@ std::string ExtractFileDir(std::string_view path, const PathStyle& style) {
 }
 
 std::string ChangeFileExt(std::string_view path, std::string_view ext, const PathStyle& style) {
-    size_t dot = npos;
+    size_t dot = std::string_view::npos;
     for (size_t i = 0; i < path.size(); i += CharWidth(path, i, style)) {
         if (path[i] == '.') {
             dot = i;
         } else if (IsDelimiter(path[i], style)) {
-            dot = npos;
+            dot = std::string_view::npos;
         }
     }
-    std::string out(path.substr(0, dot == npos ? path.size() : dot));
+    std::string out(path.substr(0, dot == std::string_view::npos ? path.size() : dot));
     return out + std::string(ext);
 }
 

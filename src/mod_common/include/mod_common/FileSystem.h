@@ -37,4 +37,8 @@ class FileSystem {
 // The real file system.
 FileSystem& DefaultFileSystem();
 
+// The folder that holds `path` (no trailing "/"): what SyncFolder flushes after a name in it
+// changed.
+std::string FolderOf(const std::string& path);
+
 }  // namespace modcommon

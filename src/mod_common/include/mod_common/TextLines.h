@@ -9,6 +9,9 @@
 
 namespace modcommon {
 
+// The line break of every file of ours.
+inline constexpr std::string_view kCrLf = "\r\n";
+
 // One line as offsets into the text: [begin, end) without its line break; `next` is where
 // the following line begins (the text's size after the last line).
 struct LineSpan {
