@@ -58,18 +58,26 @@ def write_script(forum, index, file_kb):
     return name, routines
 
 
-def main():
+def bench_folders(files, file_kb, **more):
+    """Reads OUT, --files, --file-kb and the given further whole-number options; writes the main
+    script and makes the mod folder. Gives the arguments, the forum folder and the mod folder."""
     parser = argparse.ArgumentParser()
     parser.add_argument("out")
-    parser.add_argument("--files", type=int, default=60)
-    parser.add_argument("--file-kb", type=int, default=120)
-    parser.add_argument("--steps", type=int, default=1200)
+    parser.add_argument("--files", type=int, default=files)
+    parser.add_argument("--file-kb", type=int, default=file_kb)
+    for name, default in more.items():
+        parser.add_argument("--" + name, type=int, default=default)
     args = parser.parse_args()
 
     forum = os.path.join(args.out, "forum")
     mods = os.path.join(args.out, "program", "Mods", "YaBB 2.1")
     write_main_script(forum, args.files)
     os.makedirs(mods, exist_ok=True)
+    return args, forum, mods
+
+
+def main():
+    args, forum, mods = bench_folders(60, 120, steps=1200)
 
     mod = ["<id>", "Benchmark", "</id>", "", "<version>", "1.0", "</version>", "",
            "<mod info>", "Touches every routine it can reach.", "</mod info>", "",

@@ -6,27 +6,15 @@ scripts that other mods edit too.
     make_status_bench.py OUT [--files 40] [--file-kb 100] [--mods 20] [--steps 12]
 
 OUT/program/Mods/YaBB 2.1/modNN.mod, OUT/forum/YaBB.pl, OUT/forum/Sources/ModuleNN.pl."""
-import argparse
 import os
 
-from make_cli_bench import CRLF, write_main_script, write_script
+from make_cli_bench import CRLF, bench_folders, write_script
 
 FILES_PER_MOD = 4
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("out")
-    parser.add_argument("--files", type=int, default=40)
-    parser.add_argument("--file-kb", type=int, default=100)
-    parser.add_argument("--mods", type=int, default=20)
-    parser.add_argument("--steps", type=int, default=12)
-    args = parser.parse_args()
-
-    forum = os.path.join(args.out, "forum")
-    mods = os.path.join(args.out, "program", "Mods", "YaBB 2.1")
-    write_main_script(forum, args.files)
-    os.makedirs(mods, exist_ok=True)
+    args, forum, mods = bench_folders(40, 100, mods=20, steps=12)
 
     routines = None
     for i in range(args.files):
