@@ -77,18 +77,6 @@ class CliKillTest : public CliTest {
     }
 };
 
-std::vector<std::string> Strays(const std::string& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".tmp-") != std::string::npos || name.find(".bak-") != std::string::npos ||
-            name.find("install.journal") != std::string::npos) {
-            found.push_back(entry.path().string());
-        }
-    }
-    return found;
-}
-
 TEST_F(CliKillTest, NextCommandLeavesForumAndLogConsistent) {
     const auto original = Files(Forum());
     // One undisturbed install gives the installed files and how long a run takes.
@@ -141,7 +129,8 @@ TEST_F(CliKillTest, NextCommandLeavesForumAndLogConsistent) {
             EXPECT_EQ(now, installed) << "attempt " << attempt << ": half installed";
             EXPECT_TRUE(recorded) << "attempt " << attempt << ": installed but not recorded";
         }
-        EXPECT_EQ(Strays(root), std::vector<std::string>()) << "attempt " << attempt;
+        EXPECT_EQ(testsupport::LeftoverTemporaries(root), std::vector<std::string>())
+            << "attempt " << attempt;
     }
     // Where the kills fell depends on the machine's load; the checks above hold wherever.
     RecordProperty("before", seenBefore);

@@ -103,23 +103,6 @@ TEST(JournalTest, UntrustedJournalIsKeptAsideAndNothingIsTouched) {
               RecoveryResult::Outcome::Nothing);
 }
 
-// Fails the renames whose numbers (counted from 1) it is given.
-class FailingRenames final : public modcommon::FileSystem {
-  public:
-    explicit FailingRenames(std::set<int> failing) : m_failing(std::move(failing)) {}
-    int Rename(const std::string& from, const std::string& to) override {
-        if (m_failing.count(++m_renames) != 0) {
-            errno = EIO;
-            return -1;
-        }
-        return FileSystem::Rename(from, to);
-    }
-
-  private:
-    std::set<int> m_failing;
-    int m_renames = 0;
-};
-
 // The third file's switch fails, and putting the first one back fails too: the first keeps its
 // new content, its original stays in its backup, and the journal stays. The next start puts
 // everything back and removes what is left.
@@ -134,7 +117,7 @@ TEST(JournalTest, FailedUndoKeepsTheOriginalAndTheNextStartPutsItBack) {
         dir.file("install.journal"), "installation of X.mod", {dir.folder()}};
     // Renames: 1 the journal into place, 2-4 the three switches, 5 the journal's undo mark,
     // 6 putting a.pl back, 7 putting b.pl back.
-    FailingRenames disk({4, 6});
+    testsupport::FaultyFileSystem disk(testsupport::FsCall::Rename, std::set<int>{4, 6}, EIO);
 
     auto failure = modcommon::CommitFiles(files, place, disk);
 

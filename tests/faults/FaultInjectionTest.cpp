@@ -299,7 +299,7 @@ TEST_P(FaultInjectionTest, NothingIsLostTheUserIsToldAndTheNextWriteSucceeds) {
     } else {
         EXPECT_EQ(outcome.message, "");
     }
-    EXPECT_EQ(hardening::LeftoverTemporaries(file->Folder()), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::LeftoverTemporaries(file->Folder()), std::vector<std::string>{});
 
     // Take the fault away again, as the administrator would.
     if (fault == Fault::ReplacedByFolder) {

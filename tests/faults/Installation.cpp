@@ -136,17 +136,4 @@ Unprivileged::~Unprivileged() {
     }
 }
 
-std::vector<std::string> LeftoverTemporaries(const std::string& folder) {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.find(".tmp-") != std::string::npos || name.find(".bak-") != std::string::npos) {
-            found.push_back(it->path().string());
-        }
-    }
-    return found;
-}
-
 }  // namespace hardening

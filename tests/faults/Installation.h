@@ -105,8 +105,4 @@ class Unprivileged {
     bool m_wasRoot;
 };
 
-// The names of the files in `folder` and below that our writes leave behind only while they
-// run (temporaries and backups, hidden with a leading "."). Empty when a write cleaned up.
-std::vector<std::string> LeftoverTemporaries(const std::string& folder);
-
 }  // namespace hardening

@@ -102,7 +102,7 @@ class PowerCut {
     }
 
     std::vector<std::string> Strays() const {
-        std::vector<std::string> strays = hardening::LeftoverTemporaries(m_forum.folder());
+        std::vector<std::string> strays = testsupport::LeftoverTemporaries(m_forum.folder());
         for (const auto& entry : std::filesystem::directory_iterator(m_program.path())) {
             const std::string name = entry.path().filename().string();
             if (name != "install.log") {

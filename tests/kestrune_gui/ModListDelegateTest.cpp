@@ -66,4 +66,36 @@ TEST(ModListDelegateTest, UntickedBoxAndFocusShowOnGreen) {
     EXPECT_GT(CountPixels(image, QRect(100, 14, 40, 1), dark), 10);
 }
 
+// A row's own colour (a mod install.log disagrees with) is drawn; other rows are black.
+TEST(ModListDelegateTest, ARowsOwnColourIsKept) {
+    testsupport::EnsureApplication();
+    QStandardItemModel model;
+    for (const bool marked : {false, true}) {
+        auto* item = new QStandardItem(QStringLiteral("WWWWWWWW.mod"));
+        if (marked) {
+            item->setForeground(QColor(0x90, 0x00, 0x00));
+        }
+        model.appendRow(item);
+    }
+    const auto reddish = [](QColor c) { return c.red() > 100 && c.green() < 60 && c.blue() < 60; };
+    int red[2] = {};
+    for (int row = 0; row < 2; ++row) {
+        QImage image(145, 15, QImage::Format_RGB32);
+        image.fill(kGreen);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.palette.setColor(QPalette::Base, kGreen);
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+        option.font = QApplication::font();
+        option.fontMetrics = QFontMetrics(option.font);
+        {
+            QPainter painter(&image);
+            kestrunegui::ModListDelegate().paint(&painter, option, model.index(row, 0));
+        }
+        red[row] = CountPixels(image, image.rect(), reddish);
+    }
+    EXPECT_EQ(red[0], 0);
+    EXPECT_GT(red[1], 20);
+}
+
 }  // namespace

@@ -55,9 +55,10 @@ TEST(FontString, AcceptsOtherSpellingsOfNumbersAndColours) {
               MakeFont("Arial", 10, false, false, false, false, oxel::clWindow));
     EXPECT_EQ(oxel::StringToFont("Arial,-11,0000,255"),
               MakeFont("Arial", -11, false, false, false, false, oxel::clRed));
-    EXPECT_EQ(oxel::StringToFont("Arial,8,0000,$80000008").value_or(Font{}).color,
-              oxel::clWindowText);
-    EXPECT_EQ(oxel::StringToFont("Arial,8,0000,clLtGray").value_or(Font{}).color, oxel::clSilver);
+    EXPECT_EQ(oxel::StringToFont("Arial,8,0000,$80000008"),
+              MakeFont("Arial", 8, false, false, false, false, oxel::clWindowText));
+    EXPECT_EQ(oxel::StringToFont("Arial,8,0000,clLtGray"),
+              MakeFont("Arial", 8, false, false, false, false, oxel::clSilver));
 }
 
 struct BadCase {

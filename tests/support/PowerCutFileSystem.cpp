@@ -24,12 +24,8 @@ PowerCutFileSystem::PowerCutFileSystem(std::vector<std::string> folders, int cut
     }
 }
 
-bool PowerCutFileSystem::Dead() const {
-    return powerLost();
-}
-
 bool PowerCutFileSystem::Operate() {
-    if (Dead()) {
+    if (powerLost()) {
         errno = EIO;
         return false;
     }
@@ -152,7 +148,7 @@ int PowerCutFileSystem::SyncFolder(const std::string& folder) {
 }
 
 int PowerCutFileSystem::Close(int fd) {
-    if (Dead()) {
+    if (powerLost()) {
         ::close(fd);  // the process still owns it; only the disk is gone
         errno = EIO;
         return -1;
@@ -170,7 +166,7 @@ int PowerCutFileSystem::Fchown(int fd, uid_t owner, gid_t group) {
 }
 
 int PowerCutFileSystem::Stat(const std::string& path, struct stat* st) {
-    if (Dead()) {
+    if (powerLost()) {
         errno = EIO;
         return -1;
     }
@@ -178,7 +174,7 @@ int PowerCutFileSystem::Stat(const std::string& path, struct stat* st) {
 }
 
 int PowerCutFileSystem::Lstat(const std::string& path, struct stat* st) {
-    if (Dead()) {
+    if (powerLost()) {
         errno = EIO;
         return -1;
     }

@@ -40,7 +40,6 @@ class PowerCutFileSystem final : public modcommon::FileSystem {
 
   private:
     bool Operate();  // false once the power is gone
-    bool Dead() const;
     int IdOf(ino_t inode);
     std::vector<std::string> WatchedFiles(const std::string& folder, bool recursive) const;
     void SyncNames(const std::string& folder, bool recursive);

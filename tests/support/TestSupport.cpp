@@ -61,6 +61,20 @@ std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> p
     return lines;
 }
 
+std::vector<std::string> LeftoverTemporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find(".tmp-") != std::string::npos || name.find(".bak-") != std::string::npos ||
+            name.find("install.journal") != std::string::npos) {
+            found.push_back(it->path().string());
+        }
+    }
+    return found;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -91,25 +105,24 @@ void MakeReadOnly(const std::filesystem::path& path) {
 }
 
 FaultyFileSystem::FaultyFileSystem(FsCall call, int nth, int err, std::string pathPart)
-    : m_call(call), m_nth(nth), m_err(err), m_pathPart(std::move(pathPart)) {}
+    : FaultyFileSystem(call, std::set<int>{nth}, err, std::move(pathPart)) {}
+
+FaultyFileSystem::FaultyFileSystem(FsCall call, std::set<int> nths, int err, std::string pathPart)
+    : m_call(call), m_nths(std::move(nths)), m_err(err), m_pathPart(std::move(pathPart)) {}
 
 bool FaultyFileSystem::ShouldFail(FsCall call, const std::string& path) {
-    if (call != m_call || m_fired) {
+    if (call != m_call) {
         return false;
     }
     if (!m_pathPart.empty() && path.find(m_pathPart) == std::string::npos) {
         return false;
     }
-    if (++m_counts[static_cast<int>(call)] != m_nth) {
+    if (m_nths.count(++m_calls) == 0) {
         return false;
     }
     m_fired = true;
     errno = m_err;
     return true;
-}
-
-int FaultyFileSystem::callsSeen(FsCall call) const {
-    return m_counts[static_cast<int>(call)];
 }
 
 int FaultyFileSystem::Open(const std::string& path, int flags, mode_t mode) {

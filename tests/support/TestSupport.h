@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 void MakeReadOnly(const std::filesystem::path& path);
 
+// What a write of ours leaves only while it runs, anywhere below `folder`: temporaries ".tmp-",
+// backups ".bak-" and a run's journal "install.journal".
+std::vector<std::string> LeftoverTemporaries(const std::string& folder);
+
 // Each line followed by CR LF, as our programs write them: mod and ini texts for fixtures.
 std::string CrLf(const std::vector<std::string>& lines);
 
@@ -51,10 +56,12 @@ std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> p
 enum class FsCall { Open, Write, Fsync, SyncFileSystem, Close, Fchmod, Stat, Rename, Link, Unlink };
 
 // Passes every call to the real file system, except the nth (counted from 1) call of one
-// kind, optionally only for paths that contain a given text, which fails with an errno.
+// kind, or each of several, optionally only for paths that contain a given text: those fail
+// with an errno.
 class FaultyFileSystem : public modcommon::FileSystem {
   public:
     FaultyFileSystem(FsCall call, int nth, int err, std::string pathPart = "");
+    FaultyFileSystem(FsCall call, std::set<int> nths, int err, std::string pathPart = "");
 
     int Open(const std::string& path, int flags, mode_t mode) override;
     ssize_t Write(int fd, const void* data, size_t size) override;
@@ -68,16 +75,15 @@ class FaultyFileSystem : public modcommon::FileSystem {
     int Unlink(const std::string& path) override;
 
     bool fired() const { return m_fired; }
-    int callsSeen(FsCall call) const;
 
   private:
     bool ShouldFail(FsCall call, const std::string& path);
 
     FsCall m_call;
-    int m_nth;
+    std::set<int> m_nths;
     int m_err;
     std::string m_pathPart;
-    int m_counts[10] = {};
+    int m_calls = 0;  // of kind m_call on matching paths
     bool m_fired = false;
 };
 

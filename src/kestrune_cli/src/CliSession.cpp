@@ -232,4 +232,17 @@ std::optional<ParsedMod> CliSession::FindParsedMod(ListedParse how, TMod& outsid
     return ParsedMod{*ref, &outside};
 }
 
+std::optional<int> CliSession::MissingScript() {
+    if (modcommon::IsExistingFile(m_session->scriptPath())) {
+        return std::nullopt;
+    }
+    m_err << ToTerminal(ErrorBoxText(4)) << "\n";
+    return kExitBadInput;
+}
+
+ForumFiles CliSession::Forum() {
+    return ForumFiles(m_session->ForumFolder(),
+                      m_session->LinebreakCheck() && !m_options.noLinebreakCheck);
+}
+
 }  // namespace kestrune::cli

@@ -1,11 +1,11 @@
 // Telling a search that fails for its bytes' encoding from one that fails for its text.
 #include "kestrune_cli/EncodingHint.h"
 
-#include <algorithm>
 #include <optional>
 #include <variant>
 
 #include "mod_common/TextEncoding.h"
+#include "mod_common/TextLines.h"
 #include "mod_engine/ApplyStep.h"
 
 namespace kestrune::cli {
@@ -18,26 +18,13 @@ std::optional<size_t> WholeLinesAt(std::string_view content, std::string_view se
     if (range == nullptr) {
         return std::nullopt;
     }
-    const auto before = content.substr(0, range->at);
-    return static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-}
-
-std::string_view LineAt(std::string_view content, size_t number) {
-    size_t start = 0;
-    for (size_t n = 1; n < number; ++n) {
-        start = content.find('\n', start) + 1;
-    }
-    std::string_view line = content.substr(start, content.find('\n', start) - start);
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return line;
+    return modcommon::LineNumberAt(content, range->at);
 }
 
 std::string Hint(const char* which, std::string_view content, size_t line) {
     return std::string("hint: ") + which + "; converted, it would match at line " +
            std::to_string(line) + ":\n  " + std::to_string(line) + "| " +
-           std::string(LineAt(content, line)) + "\n";
+           std::string(modcommon::SplitLf(content)[line - 1]) + "\n";
 }
 
 }  // namespace

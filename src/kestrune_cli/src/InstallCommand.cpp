@@ -45,9 +45,8 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
             << (install ? "unmark" : "mark") << " first.\n";
         return kExitBadInput;
     }
-    if (!modcommon::IsExistingFile(session.scriptPath())) {
-        err << ToTerminal(ErrorBoxText(4)) << "\n";
-        return kExitBadInput;
+    if (auto noScript = cli.MissingScript()) {
+        return *noScript;
     }
     session.ShowModInfo();
     if (session.lastParse().faulted()) {

@@ -25,9 +25,8 @@ int MarkCommand(CliSession& cli, bool installed, std::ostream& out) {
     const std::string key = ModLogKey(session.selectedFolderName(),
                                       session.mods()[static_cast<size_t>(ref->item)].name);
     // As in the window: a mark needs the forum, though it changes none of its files.
-    if (!modcommon::IsExistingFile(session.scriptPath())) {
-        cli.err() << ToTerminal(ErrorBoxText(4)) << "\n";
-        return kExitBadInput;
+    if (auto noScript = cli.MissingScript()) {
+        return *noScript;
     }
     Installer& installer = session.installer();
     if (auto failure = installed ? installer.Mark(key) : installer.Unmark(key)) {

@@ -110,9 +110,8 @@ void WriteJson(const std::vector<PlanItem>& plan, const PlanResult& result, std:
 
 int PlanCommand(CliSession& cli, std::ostream& out) {
     InstallerSession& session = cli.session();
-    if (!modcommon::IsExistingFile(session.scriptPath())) {
-        cli.err() << ToTerminal(ErrorBoxText(4)) << "\n";
-        return kExitBadInput;
+    if (auto noScript = cli.MissingScript()) {
+        return *noScript;
     }
     std::vector<PlanItem> plan;
     for (const std::string& word : cli.options().plan) {
@@ -138,8 +137,7 @@ int PlanCommand(CliSession& cli, std::ostream& out) {
         plan.push_back(std::move(item));
     }
 
-    ForumFiles files(session.ForumFolder(),
-                     session.LinebreakCheck() && !cli.options().noLinebreakCheck);
+    ForumFiles files = cli.Forum();
     std::vector<InstalledMod> installed;
     for (ListedModState& listed : JudgeListedMods(session, files)) {
         if (listed.status.state == ModState::Installed) {

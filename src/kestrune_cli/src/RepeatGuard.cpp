@@ -11,8 +11,7 @@ std::optional<int> GuardAgainstRepeat(CliSession& cli, int item, const TMod& mod
         return std::nullopt;
     }
     InstallerSession& session = cli.session();
-    ForumFiles files(session.ForumFolder(),
-                     session.LinebreakCheck() && !cli.options().noLinebreakCheck);
+    ForumFiles files = cli.Forum();
     if (!RunWouldRepeat(mod, files, install)) {
         return std::nullopt;
     }

@@ -124,12 +124,10 @@ int StatusCommand(CliSession& cli, std::ostream& out) {
         }
         only = ref->item;
     }
-    if (!modcommon::IsExistingFile(session.scriptPath())) {
-        cli.err() << ToTerminal(ErrorBoxText(4)) << "\n";
-        return kExitBadInput;
+    if (auto noScript = cli.MissingScript()) {
+        return *noScript;
     }
-    ForumFiles files(session.ForumFolder(),
-                     session.LinebreakCheck() && !cli.options().noLinebreakCheck);
+    ForumFiles files = cli.Forum();
     const std::vector<ListedModState> states = JudgeListedMods(session, files, only);
     if (cli.options().json) {
         WriteJson(states, files.forumFolder(), out);

@@ -21,12 +21,8 @@ BoxAnswer TerminalBoxes::Show(const modcommon::BoxRequest& request) {
         m_err << ToTerminal(request.text) << "\n";
         return BoxAnswer::Ok;
     }
-    if (!m_echoQuestions) {
-        return m_questionAnswer;
-    }
-    const char* answer = m_questionAnswer == BoxAnswer::Yes ? "Yes" : "No";
-    m_err << ToTerminal(request.text) << "\n(answered " << answer << ")\n";
-    return m_questionAnswer;
+    m_err << ToTerminal(request.text) << "\n(answered No)\n";
+    return BoxAnswer::No;
 }
 
 }  // namespace kestrune::cli

@@ -27,7 +27,6 @@ std::vector<ListedModState> JudgeListedMods(const InstallerSession& session, For
             ParseModFile(listed.mod, ModFilePath(session.programFolder(), folder, listed.name),
                          session.scriptPath(), quiet);
         listed.parseFaulted = report.faulted();
-        listed.parseFault = report.faultCode;
         if (!listed.parseFaulted) {
             listed.status = JudgeModState(listed.mod, files);
         }

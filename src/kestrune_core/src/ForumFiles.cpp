@@ -1,10 +1,6 @@
 // Loading each forum file once, through the same loader a run uses.
 #include "kestrune_core/ForumFiles.h"
 
-#include <unordered_set>
-
-#include "mod_common/AsciiText.h"
-
 namespace kestrune {
 
 ForumFiles::ForumFiles(std::string forumFolder, bool linebreakCheck)
@@ -15,27 +11,15 @@ ForumFiles::Entry& ForumFiles::Load(const std::string& fileToEdit) {
     if (found != m_files.end()) {
         return found->second;
     }
-    // A one-step mod naming just this file: the run's own loader decides what exists, what is
-    // refused and how line breaks are read.
-    TMod single;
-    single.Steps.push_back(TStep{fileToEdit, {}, modcommon::ActionKind::Replace, {}});
-    DataFileList loaded;
     Entry entry;
-    entry.failure = LoadDataFiles(loaded, single, m_forumFolder, m_linebreakCheck);
-    if (!entry.failure && !loaded.empty()) {
-        entry.file = std::move(loaded.front());
-    }
+    entry.failure = LoadDataFile(m_forumFolder, fileToEdit, m_linebreakCheck, entry.file);
     return m_files.emplace(fileToEdit, std::move(entry)).first->second;
 }
 
 std::optional<modcommon::FileFailure> ForumFiles::BuffersFor(const TMod& mod, DataFileList& list) {
     list.clear();
-    std::unordered_set<std::string> taken;
-    for (const TStep& step : mod.Steps) {
-        if (!taken.insert(modcommon::AsciiLower(step.FileToEdit)).second) {
-            continue;
-        }
-        const Entry& entry = Load(step.FileToEdit);
+    for (const std::string& name : DistinctFileNames(mod)) {
+        const Entry& entry = Load(name);
         if (entry.failure) {
             list.clear();
             return entry.failure;

@@ -7,7 +7,9 @@
 #include "kestrune_core/ScriptDetection.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
+#include "mod_common/TextLines.h"
 #include "mod_engine/ErrorMessages.h"
+#include "mod_engine/LineBreaks.h"
 
 namespace kestrune {
 namespace {
@@ -18,19 +20,6 @@ using modcommon::BoxKind;
 using modcommon::BoxRequest;
 
 constexpr std::string_view kEditorPath = "ModEditor/oxel";
-
-// Box texts break lines with CR LF, as every message of ours does.
-std::string ToCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -76,7 +65,8 @@ void InstallerSession::StartupModList() {
         const bool bad = recovery.result.outcome == modcommon::RecoveryResult::Outcome::Stuck ||
                          recovery.result.outcome == modcommon::RecoveryResult::Outcome::Untrusted;
         m_services.box({bad ? BoxKind::Warning : BoxKind::Information, BoxButtons::Ok,
-                        bad ? "Warning" : "Information", ToCrLf(recovery.text)});
+                        bad ? "Warning" : "Information",
+                        ConvertLineBreaks(recovery.text, modcommon::kCrLf)});
     }
     m_browsers = ReadBrowserList(m_settings);
 
@@ -217,10 +207,7 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
         }
         return TickDecision::OpenInstallWindow;
     }
-    const std::string key = ModLogKey(selectedFolderName(), mod.name);
-    if (auto failure = nowTicked ? m_installer.Mark(key) : m_installer.Unmark(key)) {
-        ReportFileFailure("Could not save the installed-mods log", *failure);
-    }
+    RecordTick(mod);
     m_counterText = ModCounterText(m_mods.size(), m_log.size());
     return TickDecision::Marked;
 }
@@ -235,8 +222,7 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
     if (complete && !outcome.writeFailure) {
         if (!outcome.recorded) {
             // The files are written; the log could not take the record with them.
-            m_log.Record(ModLogKey(selectedFolderName(), mod.name), mod.ticked);
-            SaveLog();
+            RecordTick(mod);
         }
         m_counterText = ModCounterText(m_mods.size(), m_log.size());
         return;
@@ -247,7 +233,8 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
         request.kind = BoxKind::Error;
         request.caption = "Error";
         // The box has no break after its last line.
-        std::string text = ToCrLf(ForumWriteFailureText(*outcome.writeFailure));
+        std::string text =
+            ConvertLineBreaks(ForumWriteFailureText(*outcome.writeFailure), modcommon::kCrLf);
         text.resize(text.size() - 2);
         request.text = std::move(text);
         m_services.box(request);
@@ -366,8 +353,9 @@ void InstallerSession::ClearLogAndRefresh() {
 }
 
 // Every change reaches the file at once, so a crash or a killed program loses no record.
-void InstallerSession::SaveLog() {
-    if (auto failure = m_log.Save(*m_services.fs)) {
+void InstallerSession::RecordTick(const ModItem& mod) {
+    const std::string key = ModLogKey(selectedFolderName(), mod.name);
+    if (auto failure = mod.ticked ? m_installer.Mark(key) : m_installer.Unmark(key)) {
         ReportFileFailure("Could not save the installed-mods log", *failure);
     }
 }

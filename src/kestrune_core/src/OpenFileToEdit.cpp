@@ -13,12 +13,6 @@
 namespace kestrune {
 namespace {
 
-// A folder at the path is not a file to edit.
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 std::string CouldNotOpenText(const std::string& file, const std::vector<LaunchAttempt>& failed) {
     std::string text = "Could not open the file to edit:\r\n" + file + "\r\n\r\nPrograms tried:";
     for (const LaunchAttempt& attempt : failed) {
@@ -34,7 +28,7 @@ void OpenFileToEditClick(const std::string& forumFolder, const TStep& step,
                          const ProgramLauncher& launch) {
     const std::string path = forumFolder + step.FileToEdit;
     // A file outside the forum is not the mod's to edit: it counts as missing.
-    if (!ForumFilePath(forumFolder, step.FileToEdit) || !FileExists(path)) {
+    if (!ForumFilePath(forumFolder, step.FileToEdit) || !modcommon::IsExistingFile(path)) {
         box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "Error",
              ErrorBoxText(2, {path})});
         return;
@@ -51,7 +45,7 @@ void OpenFileToEditClick(const std::string& forumFolder, const TStep& step,
 
 void OpenFileWithProgram(const std::string& program, const std::string& file,
                          const modcommon::MessageBoxFn& box, const ProgramLauncher& launch) {
-    if (!FileExists(file)) {
+    if (!modcommon::IsExistingFile(file)) {
         box({modcommon::BoxKind::Warning, modcommon::BoxButtons::Ok, "Warning",
              ErrorBoxText(2, {file})});
         return;

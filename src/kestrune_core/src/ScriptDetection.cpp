@@ -24,9 +24,6 @@ std::string_view SignatureOf(std::string_view name, const std::vector<std::strin
 
 std::string DetectForumVersion(const std::string& scriptPath,
                                const std::vector<std::string>& table) {
-    if (!modcommon::IsExistingFile(scriptPath)) {
-        return {};
-    }
     std::string bytes;
     if (modcommon::ReadRegularFile(scriptPath, bytes)) {
         return {};

@@ -172,7 +172,7 @@ void TInstallForm::openFileToEditClick() {
             kestrune::LaunchResult result{launch.opened, {}};
             for (const platform::LaunchAttempt& attempt : launch.failed) {
                 result.failed.push_back(
-                    {attempt.program.toStdString(), attempt.reason.toStdString()});
+                    {platform::PathBytes(attempt.program), attempt.reason.toStdString()});
             }
             return result;
         });

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QWindow>
 
@@ -139,6 +140,7 @@ void TMain::connectControls() {
     connect(m_clearLog, &QPushButton::clicked, this, [this] {
         m_session->ClearLog();
         showModList();
+        showModStates();
     });
     auto showAbout = [this] {
         if (m_aboutBox != nullptr) {
@@ -169,24 +171,24 @@ void TMain::openDocument(const std::string& document) {
 // --- Showing the session.
 
 void TMain::showSession() {
-    const bool wasShowing = m_showing;
-    m_showing = true;
-    SetField(m_scriptPath, DisplayText(m_session->scriptPath()));
-    (m_session->fastMode() ? m_installMode1 : m_installMode2)->setChecked(true);
-    if (m_modFolder->count() != static_cast<int>(m_session->folders().size())) {
-        m_modFolder->clear();
-        for (const std::string& folder : m_session->folders()) {
-            m_modFolder->addItem(DisplayText(folder));
+    {
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        SetField(m_scriptPath, DisplayText(m_session->scriptPath()));
+        (m_session->fastMode() ? m_installMode1 : m_installMode2)->setChecked(true);
+        if (m_modFolder->count() != static_cast<int>(m_session->folders().size())) {
+            m_modFolder->clear();
+            for (const std::string& folder : m_session->folders()) {
+                m_modFolder->addItem(DisplayText(folder));
+            }
         }
     }
-    m_showing = wasShowing;
     showModList();
+    showModStates();
     showModInfo();
 }
 
 void TMain::showModList() {
-    const bool wasShowing = m_showing;
-    m_showing = true;
+    const QScopedValueRollback<bool> showing(m_showing, true);
     m_modFolder->setCurrentIndex(m_session->selectedFolder());
     QStringList names;
     QList<bool> ticks;
@@ -195,13 +197,12 @@ void TMain::showModList() {
         ticks << mod.ticked;
     }
     m_checkListBox1->setMods(names, ticks);
-    showModStates();
     m_checkListBox1->setCurrentRow(m_session->currentItem());
     m_label9->setText(DisplayText(m_session->counterText()));
-    m_showing = wasShowing;
 }
 
-// The files' word on each mod, beside the log's tick.
+// The files' word on each mod, beside the log's tick. Judging reads every mod and the forum
+// files they edit, so it runs only when those or the log may have changed, not on every refresh.
 void TMain::showModStates() {
     QStringList lines;
     QList<bool> disagree;
@@ -220,15 +221,13 @@ void TMain::showModInfo() {
     SetField(m_modAuthor, DisplayText(info.author));
     SetField(m_modHomepage, DisplayText(info.homepage));
     SetField(m_modSteps, DisplayText(info.steps));
-    const bool wasShowing = m_showing;
-    m_showing = true;
+    const QScopedValueRollback<bool> showing(m_showing, true);
     m_modFilesToEdit->clear();
     for (const std::string& line : info.filesToEdit) {
         m_modFilesToEdit->addItem(DisplayText(line));
     }
     // The closed list shows the header line.
     m_modFilesToEdit->setCurrentIndex(m_modFilesToEdit->count() > 0 ? 0 : -1);
-    m_showing = wasShowing;
 }
 
 // --- Handlers.
@@ -253,6 +252,7 @@ void TMain::modFolderChange(int index) {
     }
     m_session->SelectFolder(index);
     showModList();
+    showModStates();
 }
 
 void TMain::checkListBox1Click(int row) {
@@ -262,10 +262,10 @@ void TMain::checkListBox1Click(int row) {
     m_session->SetCurrentItem(row);
     // A press on a tick box leaves the list's highlight where it was; it must be on the mod
     // that is parsed now, before a fault box can stop the press short.
-    const bool wasShowing = m_showing;
-    m_showing = true;
-    m_checkListBox1->setCurrentRow(m_session->currentItem());
-    m_showing = wasShowing;
+    {
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        m_checkListBox1->setCurrentRow(m_session->currentItem());
+    }
     m_session->ShowModInfo();
     showModInfo();
 }
@@ -277,6 +277,9 @@ void TMain::checkListBox1ClickCheck(int row) {
     const kestrune::TickDecision decision =
         m_session->OnTickChanged(row, m_checkListBox1->ticked(row), m_session->runFlag());
     showModList();
+    if (decision == kestrune::TickDecision::Marked) {
+        showModStates();
+    }
     showModInfo();
     if (decision == kestrune::TickDecision::OpenInstallWindow) {
         runInstallWindow();
@@ -310,6 +313,7 @@ void TMain::runFinished(const kestrune::FinishResult& result) {
     m_session->AfterRun(
         {m_run.CurrentStep(), m_run.ErrorCount(), result.writeFailure, result.recorded});
     showModList();
+    showModStates();
     m_checkListBox1->setEnabled(true);
 }
 

@@ -40,17 +40,12 @@ void ModCheckList::setMods(const QStringList& names, const QList<bool>& ticks) {
     }
 }
 
-namespace {
-constexpr int kStateLineRole = Qt::UserRole + 1;
-}
-
 void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& disagree) {
     const QSignalBlocker blocker(this);
     for (int row = 0; row < count(); ++row) {
         QListWidgetItem* entry = item(row);
         const QString line = row < stateLines.size() ? stateLines[row] : QString();
         const bool marked = row < disagree.size() && disagree[row];
-        entry->setData(kStateLineRole, line);
         entry->setToolTip(line);
         // Unmarked rows keep no font or colour of their own, so the list's look still applies.
         if (marked) {
@@ -63,11 +58,6 @@ void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& d
             entry->setData(Qt::ForegroundRole, QVariant());
         }
     }
-}
-
-QString ModCheckList::stateLine(int row) const {
-    const QListWidgetItem* entry = item(row);
-    return entry != nullptr ? entry->data(kStateLineRole).toString() : QString();
 }
 
 bool ModCheckList::ticked(int row) const {

@@ -17,7 +17,10 @@ void ModListDelegate::initStyleOption(QStyleOptionViewItem* option,
     // The tick box is filled with the base colour: on the skin's green an empty box would be
     // green on green.
     option->palette.setColor(QPalette::Base, Qt::white);
-    option->palette.setColor(QPalette::Text, Qt::black);
+    // A row's own colour (a mod install.log disagrees with) stays; the rest are black.
+    if (!index.data(Qt::ForegroundRole).isValid()) {
+        option->palette.setColor(QPalette::Text, Qt::black);
+    }
 }
 
 void ModListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

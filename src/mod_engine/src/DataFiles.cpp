@@ -36,50 +36,63 @@ std::optional<std::string> ForumFilePath(const std::string& forumFolder,
     return forumFolder + fileToEdit;
 }
 
+std::vector<std::string> DistinctFileNames(const TMod& mod) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    for (const TStep& step : mod.Steps) {
+        if (seen.insert(modcommon::AsciiLower(step.FileToEdit)).second) {
+            names.push_back(step.FileToEdit);
+        }
+    }
+    return names;
+}
+
+std::optional<modcommon::FileFailure> LoadDataFile(const std::string& forumFolder,
+                                                   const std::string& name, bool linebreakCheck,
+                                                   std::optional<TDataFile>& file) {
+    file.reset();
+    std::optional<std::string> inside = ForumFilePath(forumFolder, name);
+    if (!inside) {
+        return std::nullopt;
+    }
+    const std::string& path = *inside;
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::directory) {
+        return std::nullopt;
+    }
+    if (ec) {
+        return modcommon::FileFailure{path, ec.message()};
+    }
+    TDataFile loaded;
+    loaded.FileName = name;
+    loaded.Identity = modcommon::ReadFileIdentity(path);
+    if (auto failure = modcommon::ReadRegularFile(path, loaded.Content)) {
+        return failure;
+    }
+    loaded.ReadAs = modcommon::ContentIdOf(loaded.Content);
+    if (linebreakCheck) {
+        loaded.CrLfStyle = DetectLineBreakStyle(loaded.Content) ? 1 : 0;
+        loaded.Content = ConvertLineBreaks(loaded.Content, "\r\n");
+    }
+    file = std::move(loaded);
+    return std::nullopt;
+}
+
 std::optional<modcommon::FileFailure> LoadDataFiles(DataFileList& list, const TMod& mod,
                                                     const std::string& forumFolder,
                                                     bool linebreakCheck) {
     list.clear();
-    // Names count as equal without regard to case; the first step's spelling is kept.
-    std::vector<const std::string*> names;
-    std::unordered_set<std::string> seen;
-    for (const TStep& step : mod.Steps) {
-        if (seen.insert(modcommon::AsciiLower(step.FileToEdit)).second) {
-            names.push_back(&step.FileToEdit);
-        }
-    }
-
-    for (const std::string* name : names) {
-        std::optional<std::string> inside = ForumFilePath(forumFolder, *name);
-        if (!inside) {
-            continue;  // outside the forum: no buffer, so every step on it fails with code 2
-        }
-        const std::string& path = *inside;
-        std::error_code ec;
-        auto status = std::filesystem::status(path, ec);
-        if (status.type() == std::filesystem::file_type::not_found) {
-            continue;  // no buffer: every step on this file fails with code 2
-        }
-        if (ec) {
-            list.clear();
-            return modcommon::FileFailure{path, ec.message()};
-        }
-        if (status.type() == std::filesystem::file_type::directory) {
-            continue;  // a folder is no file to edit
-        }
-        TDataFile file;
-        file.FileName = *name;
-        file.Identity = modcommon::ReadFileIdentity(path);
-        if (auto failure = modcommon::ReadRegularFile(path, file.Content)) {
+    for (const std::string& name : DistinctFileNames(mod)) {
+        std::optional<TDataFile> file;
+        if (auto failure = LoadDataFile(forumFolder, name, linebreakCheck, file)) {
             list.clear();
             return failure;
         }
-        file.ReadAs = modcommon::ContentIdOf(file.Content);
-        if (linebreakCheck) {
-            file.CrLfStyle = DetectLineBreakStyle(file.Content) ? 1 : 0;
-            file.Content = ConvertLineBreaks(file.Content, "\r\n");
+        if (file) {
+            list.push_back(std::move(*file));
         }
-        list.push_back(std::move(file));
     }
     return std::nullopt;
 }

@@ -165,17 +165,6 @@ std::vector<Hunk> JoinNeighbours(std::vector<Hunk> hunks, const Lines& a, const 
     return out;
 }
 
-std::string Join(const Lines& lines, size_t from, size_t to) {
-    std::string out;
-    for (size_t i = from; i < to; ++i) {
-        if (i > from) {
-            out += kCrLf;
-        }
-        out += lines[i];
-    }
-    return out;
-}
-
 void AppendJoined(std::string& out, const Lines& lines, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
         if (i > from) {
@@ -183,6 +172,12 @@ void AppendJoined(std::string& out, const Lines& lines, size_t from, size_t to) 
         }
         out += lines[i];
     }
+}
+
+std::string Join(const Lines& lines, size_t from, size_t to) {
+    std::string out;
+    AppendJoined(out, lines, from, to);
+    return out;
 }
 
 // The first `count` lines of `a`, then `b` from line `from`, ended as the file is ended.

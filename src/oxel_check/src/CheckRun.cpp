@@ -7,16 +7,12 @@
 #include "mod_engine/ErrorMessages.h"
 #include "mod_engine/ModFileNames.h"
 #include "oxel_check/StepAdvice.h"
+#include "oxel_core/Paths.h"
 
 namespace oxelcheck {
 
-std::string ForumFolderOf(const std::string& forumScriptPath) {
-    const size_t slash = forumScriptPath.find_last_of('/');
-    return slash == std::string::npos ? std::string() : forumScriptPath.substr(0, slash + 1);
-}
-
 std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string& forumScriptPath) {
-    const std::string forumFolder = ForumFolderOf(forumScriptPath);
+    const std::string forumFolder = oxel::ExtractFilePath(forumScriptPath);
     kestrune::TMod mod;
     std::vector<CheckRow> rows;
     for (const oxel::ActionNode* node : doc.Tree().PreOrder()) {

@@ -39,9 +39,9 @@ bool ListFiles(const std::string& folder, std::map<std::string, std::string>& fi
 }
 
 // The style a whole file keeps: written back by the installer in one style, a file whose
-// breaks are mixed (or lone CRs) comes back different.
-bool UniformBreaks(const std::string& bytes, bool crlf) {
-    return kestrune::ConvertLineBreaks(bytes, crlf ? "\r\n" : "\n") == bytes;
+// breaks are mixed (or lone CRs) comes back different. `asCrLf` is the file with CR LF breaks.
+bool UniformBreaks(const std::string& bytes, const std::string& asCrLf, bool crlf) {
+    return crlf ? asCrLf == bytes : bytes.find('\r') == std::string::npos;
 }
 
 }  // namespace
@@ -95,13 +95,14 @@ FolderChanges CompareFolders(const std::string& originalFolder, const std::strin
             out.left.push_back({path, "its line-break style changed"});
             continue;
         }
-        if (!UniformBreaks(a, crlf) || !UniformBreaks(b, crlf)) {
+        std::string crlfA = kestrune::ConvertLineBreaks(a, "\r\n");
+        std::string crlfB = kestrune::ConvertLineBreaks(b, "\r\n");
+        if (!UniformBreaks(a, crlfA, crlf) || !UniformBreaks(b, crlfB, crlf)) {
             out.left.push_back(
                 {path, "its line breaks are mixed, and an install would make them all alike"});
             continue;
         }
-        FileSteps steps = StepsForChange(kestrune::ConvertLineBreaks(a, "\r\n"),
-                                         kestrune::ConvertLineBreaks(b, "\r\n"));
+        FileSteps steps = StepsForChange(crlfA, crlfB);
         for (std::string& reason : steps.left) {
             out.left.push_back({path, std::move(reason)});
         }

@@ -13,13 +13,6 @@ constexpr const char* kUsage =
     "usage: oxel --from-changes ORIGINAL EDITED --output FILE.mod [--name TEXT] "
     "[--version TEXT] [--author TEXT]\n";
 
-std::string AsFolder(std::string path) {
-    if (!path.empty() && path.back() != '/') {
-        path += '/';
-    }
-    return path;
-}
-
 }  // namespace
 
 int RunFromChanges(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -50,7 +43,7 @@ int RunFromChanges(const std::vector<std::string>& args, std::ostream& out, std:
         return kUsageError;
     }
 
-    const FolderChanges changes = CompareFolders(AsFolder(folders[0]), AsFolder(folders[1]));
+    const FolderChanges changes = CompareFolders(folders[0], folders[1]);
     if (!changes.error.empty()) {
         err << "oxel: " << changes.error << "\n";
         return kUsageError;

@@ -1,7 +1,6 @@
 // Hints for failing searches and warnings for fragile ones.
 #include "oxel_check/StepAdvice.h"
 
-#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -17,11 +16,6 @@ namespace oxelcheck {
 namespace {
 
 using modcommon::kCrLf;
-
-bool HasHighBytes(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
 
 const char* EncodingName(std::string_view bytes) {
     return modcommon::IsValidUtf8(bytes) ? "UTF-8" : "a single-byte code page";
@@ -66,7 +60,7 @@ WholeLineCount CountWholeLines(std::string_view content, std::string_view search
 
 std::string FailureHint(std::string_view content, std::string_view search,
                         modcommon::StepCode code) {
-    if (HasHighBytes(search) && HasHighBytes(content) &&
+    if (modcommon::HasNonAscii(search) && modcommon::HasNonAscii(content) &&
         modcommon::IsValidUtf8(search) != modcommon::IsValidUtf8(content)) {
         return std::string("The search text is in ") + EncodingName(search) + ", the file in " +
                EncodingName(content) + ".";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <span>
 #include <type_traits>
 #include <variant>
 
@@ -13,6 +14,44 @@
 
 namespace oxel {
 namespace {
+
+// One key of section General. The member it holds gives its type: a string, an integer, a
+// flag (written "1"/"0"), a font, or the recent files' maximum (an integer).
+struct SettingKey {
+    using Member =
+        std::variant<std::string OxelSettings::*, int32_t OxelSettings::*, bool OxelSettings::*,
+                     Font OxelSettings::*, RecentFiles OxelSettings::*>;
+    // A missing key gives `defaultValue` (strings "", flags false, the font the caller's new
+    // font) unless it keeps what the caller put in first: the window's own geometry.
+    enum class Missing { GivesDefault, KeepsCurrent };
+
+    std::string_view name;
+    Member member;
+    int32_t defaultValue = 0;
+    Missing missing = Missing::GivesDefault;
+};
+
+// Every key of section General, in the order they are written.
+std::span<const SettingKey> GeneralSettingKeys() {
+    using S = OxelSettings;
+    using enum SettingKey::Missing;
+    static const SettingKey keys[] = {
+        {"YaBB", &S::forumScriptPath},
+        {"Kestrune", &S::installerPath},
+        {"Tree_Width", &S::treeWidth, kDefaultTreeWidth},
+        {"Your_Name", &S::yourName},
+        {"Your_Homepage", &S::yourHomepage},
+        {"Editor_Font", &S::editorFont},
+        {"MRU_Max_Number", &S::recentFiles, kDefaultMruMax},
+        {"Association", &S::association},
+        {"Left", &S::left, 0, KeepsCurrent},
+        {"Top", &S::top, 0, KeepsCurrent},
+        {"Width", &S::width, 0, KeepsCurrent},
+        {"Height", &S::height, 0, KeepsCurrent},
+        {"State", &S::state, 0},
+    };
+    return keys;
+}
 
 constexpr std::string_view kGeneral = "General";
 constexpr std::string_view kMru = "MRU";
@@ -51,27 +90,6 @@ std::string SettingsPathFor(const std::string& programPath) {
 std::string ProgramFolderOf(const std::string& programPath) {
     const std::string folder = ExtractFilePath(programPath);
     return folder.empty() ? "./" : IncludeDelimiter(folder);
-}
-
-std::span<const SettingKey> GeneralSettingKeys() {
-    using S = OxelSettings;
-    using enum SettingKey::Missing;
-    static const SettingKey keys[] = {
-        {"YaBB", &S::forumScriptPath},
-        {"Kestrune", &S::installerPath},
-        {"Tree_Width", &S::treeWidth, kDefaultTreeWidth},
-        {"Your_Name", &S::yourName},
-        {"Your_Homepage", &S::yourHomepage},
-        {"Editor_Font", &S::editorFont},
-        {"MRU_Max_Number", &S::recentFiles, kDefaultMruMax},
-        {"Association", &S::association},
-        {"Left", &S::left, 0, KeepsCurrent},
-        {"Top", &S::top, 0, KeepsCurrent},
-        {"Width", &S::width, 0, KeepsCurrent},
-        {"Height", &S::height, 0, KeepsCurrent},
-        {"State", &S::state, 0},
-    };
-    return keys;
 }
 
 void LoadSettings(const std::string& iniPath, OxelSettings& s, const Font& newFont) {

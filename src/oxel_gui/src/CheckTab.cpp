@@ -1,5 +1,6 @@
 // The Check tab: a table of step results over the in-memory run.
 #include "oxel_gui/CheckTab.h"
+#include "oxel_core/Paths.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -100,7 +101,7 @@ void CheckTab::runCheck() {
     m_timer->stop();
     m_stale = false;
     const std::string script = m_forumScriptPath();
-    const std::string folder = oxelcheck::ForumFolderOf(script);
+    const std::string folder = oxel::ExtractFilePath(script);
     if (folder.empty()) {
         m_rows.clear();
         m_status->setText(

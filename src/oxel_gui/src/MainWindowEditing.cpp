@@ -1,10 +1,10 @@
 // Editing on the "Mod Action" tab: adding, deleting and re-kinding nodes, the selection and
 // the three input fields, the editing-file view; and the property fields' changes.
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -19,22 +19,7 @@
 #include "platform/DisplayText.h"
 #include "platform/FileDialogService.h"
 
-namespace {
-
-// Sets a flag for the life of the scope and puts the old value back after.
-class FlagScope {
-  public:
-    explicit FlagScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-  private:
-    bool& m_flag;
-    bool m_old;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 QString TFormMain::toField(const std::string& bytes) const {
     return oxelgui::FieldText(bytes, m_doc.Encoding());
@@ -157,7 +142,7 @@ void TFormMain::tvActionsChange() {
     }
     const oxel::ActionNode* fileNode = nullptr;
     {
-        FlagScope filling(m_fillingFields);
+        const QScopedValueRollback<bool> filling(m_fillingFields, true);
         const oxel::TItem& item = node->Item();
         if (oxel::IsActionKind(item.Kind)) {
             m_actionsTab->showAction(toField(item.SearchText), toField(item.ActionText),
@@ -183,18 +168,13 @@ void TFormMain::loadEditingFile(const oxel::ActionNode* fileNode) {
 }
 
 void TFormMain::showEditingFile(const std::string& path) {
-    if (path.empty() || !QFileInfo(platform::PathText(path)).isFile()) {
-        m_editingFileTab->view()->clear();
-        return;
-    }
+    // A missing file, a folder or a pipe is refused by the read: the view stays empty.
     std::string text;
-    if (!modcommon::ReadRegularFile(path, text)) {
+    if (!path.empty() && !modcommon::ReadRegularFile(path, text)) {
         m_editingFileTab->view()->setPlainText(oxelgui::ViewText(text));
         // Text copied from this view must come out as these bytes.
-        const bool reencoding = m_reencoding;
-        m_reencoding = true;
+        const QScopedValueRollback<bool> reencoding(m_reencoding, true);
         m_doc.TakeForumEncoding(text);
-        m_reencoding = reencoding;
     } else {
         m_editingFileTab->view()->clear();
     }

@@ -6,6 +6,7 @@
 #include "oxel_check/FolderChanges.h"
 #include "oxel_core/ModEncoding.h"
 #include "oxel_core/ModWriter.h"
+#include "oxel_core/Paths.h"
 #include "oxel_gui/ActionTreeModel.h"
 #include "oxel_gui/ActionsTab.h"
 #include "oxel_gui/CheckTab.h"
@@ -13,7 +14,7 @@
 
 void TFormMain::actNewFromChangesExecute() {
     const std::optional<oxelgui::ChangeFolders> folders =
-        oxelgui::AskChangeFolders(this, oxelcheck::ForumFolderOf(m_settings.forumScriptPath),
+        oxelgui::AskChangeFolders(this, oxel::ExtractFilePath(m_settings.forumScriptPath),
                                   m_dialogs, m_runNewFromChangesDialog);
     if (!folders || !ConfirmUnsavedChanges()) {
         return;

@@ -14,17 +14,6 @@
 #include "platform/FileDialogService.h"
 
 namespace oxelgui {
-namespace {
-
-std::string AsFolder(const QString& path) {
-    std::string folder = platform::PathBytes(path);
-    if (!folder.empty() && folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
-
-}  // namespace
 
 NewFromChangesDialog::NewFromChangesDialog(platform::FileDialogService& dialogs,
                                            const QString& originalFolder, QWidget* parent)
@@ -108,8 +97,8 @@ std::optional<ChangeFolders> AskChangeFolders(QWidget* parent, const std::string
     if (run(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
-    return ChangeFolders{AsFolder(dialog.originalField()->text()),
-                         AsFolder(dialog.editedField()->text()),
+    return ChangeFolders{platform::PathBytes(dialog.originalField()->text()),
+                         platform::PathBytes(dialog.editedField()->text()),
                          FieldBytes(dialog.nameField()->text(), modcommon::TextEncoding::Utf8)
                              .value_or(std::string())};
 }

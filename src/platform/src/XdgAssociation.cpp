@@ -236,7 +236,7 @@ void RunIfPresent(const std::string& program, const std::vector<std::string>& ar
     }
 }
 
-std::string MimePackageXml(const XdgIdentity& identity, const XdgFileType& type, bool icon) {
+std::string MimePackageXml(const XdgIdentity& identity, const DesktopFileType& type, bool icon) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -252,7 +252,7 @@ std::string MimePackageXml(const XdgIdentity& identity, const XdgFileType& type,
     return xml;
 }
 
-std::string DesktopEntryText(const XdgIdentity& identity, const XdgFileType& type, bool icon) {
+std::string DesktopEntryText(const XdgIdentity& identity, const DesktopFileType& type, bool icon) {
     std::string text =
         "[Desktop Entry]\n"
         "Type=Application\n"
@@ -365,7 +365,7 @@ std::string XdgAssociation::MimeAppsPath() const {
     return m_dirs.configHome + "mimeapps.list";
 }
 
-std::optional<modcommon::FileFailure> XdgAssociation::Register(const XdgFileType& type) {
+std::optional<modcommon::FileFailure> XdgAssociation::Register(const DesktopFileType& type) {
     if (type.program.find_first_of("\r\n") != std::string::npos ||
         !modcommon::IsValidUtf8(type.program)) {
         // A desktop entry is UTF-8 text of single lines; such a path could not be named in it.

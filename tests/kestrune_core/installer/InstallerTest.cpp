@@ -120,6 +120,7 @@ TEST_F(InstallerTest, FileNoLongerTheOneReadIsNeverReplaced) {
         const char* name;
         std::function<void(const std::string& post, const std::string& outside)> tamper;
         const char* reason;
+        std::optional<mode_t> mode;  // the file's mode afterwards, where the file is still there
     };
     const std::vector<Case> cases = {
         {"swapped for a symbolic link",
@@ -127,19 +128,19 @@ TEST_F(InstallerTest, FileNoLongerTheOneReadIsNeverReplaced) {
              fs::remove(post);
              fs::create_symlink(outside, post);
          },
-         "the file was replaced by a symbolic link since it was read"},
+         "the file was replaced by a symbolic link since it was read", std::nullopt},
         {"made read-only",
          [](const std::string& post, const std::string&) { ::chmod(post.c_str(), 0444); },
-         "the file is read-only"},
+         "the file is read-only", 0444},
         {"changed by hand",
          [](const std::string& post, const std::string&) { WriteFile(post, kPost + "# edit\r\n"); },
-         "the file was changed since it was read"},
+         "the file was changed since it was read", 0640},
         {"replaced by a copy",
          [](const std::string& post, const std::string&) {
              fs::rename(post, post + ".old");
              WriteFile(post, kPost);
          },
-         "the file was replaced by another since it was read"},
+         "the file was replaced by another since it was read", std::nullopt},
     };
     for (const Case& c : cases) {
         testsupport::TempDir elsewhere;
@@ -160,11 +161,10 @@ TEST_F(InstallerTest, FileNoLongerTheOneReadIsNeverReplaced) {
         EXPECT_EQ(ReadFile(m_forum.file("Sources/Subs.pl")), kSubs) << c.name;
         EXPECT_FALSE(fs::exists(m_program.file("install.log"))) << c.name;
         EXPECT_FALSE(fs::exists(m_installer.JournalPath())) << c.name;
-        struct stat st {};
-        ::lstat(post.c_str(), &st);
-        if (!S_ISLNK(st.st_mode) && !fs::exists(post + ".old")) {
-            EXPECT_EQ(st.st_mode & 07777, std::string(c.name) == "made read-only" ? 0444u : 0640u)
-                << c.name << ": the mode is left alone";
+        if (c.mode) {
+            struct stat st {};
+            ::lstat(post.c_str(), &st);
+            EXPECT_EQ(st.st_mode & 07777, *c.mode) << c.name << ": the mode is left alone";
         }
         fs::remove(post);
         fs::remove(post + ".old");

@@ -9,6 +9,7 @@
 
 #include "kestrune_cli/CliOptions.h"
 #include "kestrune_cli/TerminalBoxes.h"
+#include "kestrune_core/ForumFiles.h"
 #include "kestrune_core/InstallerSession.h"
 
 namespace kestrune::cli {
@@ -55,6 +56,13 @@ class CliSession {
     // printed its box.
     std::optional<ParsedMod> FindParsedMod(ListedParse how, TMod& outside,
                                            std::optional<int>& exitCode);
+
+    // kExitBadInput, with error 4 printed, when the forum's main script is missing: every
+    // command that reads or records the forum needs it.
+    std::optional<int> MissingScript();
+
+    // The forum's files as the settings and --no-linebreak-check say to read them.
+    ForumFiles Forum();
 
   private:
     std::optional<ModRef> NotFound(const std::string& path, std::optional<int>& exitCode);

@@ -10,7 +10,7 @@ namespace kestrune::cli {
 
 // Before a run of listed mod `item`: returns kExitBadInput, with the reason and the remedy
 // printed, when the files already show what the run would make of them. With --force it lets
-// the run go, and answers the core's own question about it with Yes.
+// the run go.
 std::optional<int> GuardAgainstRepeat(CliSession& cli, int item, const TMod& mod, bool install);
 
 }  // namespace kestrune::cli

@@ -19,7 +19,6 @@ struct ListedModState {
     TMod mod;
     // A mod whose parse reported a fault is not judged (unknown): its steps may be cut short.
     bool parseFaulted = false;
-    int parseFault = 0;  // the first fault's code; 0 when the text limit stopped the parse
     ModStatus status;
 
     bool agrees() const { return RecordAgrees(recorded, status.state); }

@@ -113,8 +113,6 @@ class InstallRun {
     int ErrorCount() const { return m_errorCount; }
     // One entry per step applied so far, in step order; empty in the manual display.
     const std::vector<StepResult>& StepResults() const { return m_results; }
-    // The buffers of the running real run (empty after Finish).
-    const DataFileList& Buffers() const { return m_buffers; }
     bool ManualMode() const { return m_inputs.manualMode; }
     int StepCount() const { return m_stepCount; }  // of the last run started
     bool Installing() const { return m_inputs.checked != m_inputs.manualMode; }

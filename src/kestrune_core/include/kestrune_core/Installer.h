@@ -90,7 +90,6 @@ class Installer {
     std::optional<modcommon::FileFailure> Unmark(const std::string& key);
     std::optional<modcommon::FileFailure> ClearLog();
 
-    const std::string& programFolder() const { return m_programFolder; }
     std::string JournalPath() const;
 
   private:

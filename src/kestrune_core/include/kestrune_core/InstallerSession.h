@@ -220,7 +220,8 @@ class InstallerSession {
     void ReportFileFailure(std::string_view what, const modcommon::FileFailure& failure);
     bool AskYes(std::string text);
     void ClearLogAndRefresh();
-    void SaveLog();
+    // install.log records the mod as its tick says, saved at once.
+    void RecordTick(const ModItem& mod);
 
     std::string m_programFolder;
     SessionServices m_services;

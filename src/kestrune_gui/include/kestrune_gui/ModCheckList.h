@@ -21,10 +21,8 @@ class ModCheckList final : public QListWidget {
 
     // What the forum files show of each row's mod, one line each, and whether install.log
     // disagrees with them there. A disagreeing row is drawn in italics and a warning colour;
-    // its text and size stay, so nothing moves. The line is the row's tooltip; other tooltip
-    // text for a row should be joined with stateLine(row).
+    // its text and size stay, so nothing moves. The line is the row's tooltip.
     void setStates(const QStringList& stateLines, const QList<bool>& disagree);
-    QString stateLine(int row) const;
 
   signals:
     void mousePressed(bool ctrlHeld);

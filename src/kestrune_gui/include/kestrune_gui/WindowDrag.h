@@ -14,7 +14,6 @@ class WindowDrag {
     // Forgets the press: later moves go nowhere until the next Press. A drag must never be
     // measured from the anchor of an earlier press.
     void Release() { m_pressed = false; }
-    bool pressed() const { return m_pressed; }
 
     // Where the window belongs for this move: its remembered place shifted as far as the
     // cursor went. Nothing without the left button held, or before any press.

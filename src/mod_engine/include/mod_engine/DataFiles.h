@@ -33,6 +33,17 @@ using DataFileList = std::vector<TDataFile>;
 std::optional<std::string> ForumFilePath(const std::string& forumFolder,
                                          const std::string& fileToEdit);
 
+// The distinct files the steps name: compared without regard to case, spelt as the first step
+// that names one spells it, in the order of first use.
+std::vector<std::string> DistinctFileNames(const TMod& mod);
+
+// One file to edit as a run reads it into `file`. Nothing (and no failure) for a missing file, a
+// folder or a name ForumFilePath refuses: steps on it fail with code 2. A file that exists but
+// can't be read (or is a pipe or device) is named in the failure.
+std::optional<modcommon::FileFailure> LoadDataFile(const std::string& forumFolder,
+                                                   const std::string& name, bool linebreakCheck,
+                                                   std::optional<TDataFile>& file);
+
 // Loads every distinct file the steps name (names compared without regard to case) that
 // exists under `forumFolder` (ending in "/"). Missing files, folders and names that
 // ForumFilePath refuses get no buffer. A file that exists but can't be read (or is a pipe or

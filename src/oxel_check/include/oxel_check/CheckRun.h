@@ -50,7 +50,4 @@ std::string UninstallText(const CheckRow& row);
 // as the installer does. A file that exists but can't be read fails every step on it.
 std::vector<CheckRow> CheckDocument(const oxel::Document& doc, const std::string& forumScriptPath);
 
-// The folder of the forum's main script, with a trailing "/"; empty when no script is set.
-std::string ForumFolderOf(const std::string& forumScriptPath);
-
 }  // namespace oxelcheck

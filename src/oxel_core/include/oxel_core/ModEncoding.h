@@ -1,7 +1,7 @@
 // Which bytes a mod's texts are: UTF-8 or single-byte, as the forum files they patch. A search
 // text only matches when its bytes are the forum's, so a mod takes its encoding from the forum.
 //
-//   if (auto evidence = oxel::EncodingEvidence(forumFileBytes)) doc.TakeForumEncoding(*evidence);
+//   doc.TakeForumEncoding(forumFileBytes);  // settles the mod's encoding when the bytes show one
 //   std::optional<std::string> bytes = oxel::EncodeText(typedUtf8, doc.Encoding());
 #pragma once
 

@@ -8,10 +8,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "mod_common/FileSystem.h"
 #include "mod_common/ReadFile.h"
@@ -40,25 +38,6 @@ struct OxelSettings {
 // the design's width, the default above.
 inline constexpr int32_t kDefaultTreeWidth = 200;
 inline constexpr int32_t kDefaultMruMax = 10;
-
-// One key of section General. The member it holds gives its type: a string, an integer, a
-// flag (written "1"/"0"), a font, or the recent files' maximum (an integer).
-struct SettingKey {
-    using Member =
-        std::variant<std::string OxelSettings::*, int32_t OxelSettings::*, bool OxelSettings::*,
-                     Font OxelSettings::*, RecentFiles OxelSettings::*>;
-    // A missing key gives `defaultValue` (strings "", flags false, the font the caller's new
-    // font) unless it keeps what the caller put in first: the window's own geometry.
-    enum class Missing { GivesDefault, KeepsCurrent };
-
-    std::string_view name;
-    Member member;
-    int32_t defaultValue = 0;
-    Missing missing = Missing::GivesDefault;
-};
-
-// Every key of section General, in the order they are written.
-std::span<const SettingKey> GeneralSettingKeys();
 
 // The program's path with its extension replaced by ".ini" ("oxel" gives "oxel.ini").
 std::string SettingsPathFor(const std::string& programPath);

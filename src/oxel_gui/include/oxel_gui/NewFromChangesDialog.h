@@ -45,9 +45,9 @@ using NewFromChangesRunner = std::function<int(NewFromChangesDialog& dialog)>;
 int ExecNewFromChangesDialog(NewFromChangesDialog& dialog);
 
 struct ChangeFolders {
-    std::string original;  // ending in "/"
-    std::string edited;    // ending in "/"
-    std::string name;      // the new mod's name
+    std::string original;
+    std::string edited;
+    std::string name;  // the new mod's name
 };
 
 // The dialog, starting with `originalFolder` (the forum of the settings, or empty); nothing

@@ -37,8 +37,6 @@ struct XdgIdentity {
     std::string programName;  // the desktop entry's Name
 };
 
-using XdgFileType = DesktopFileType;
-
 // Starts a program with arguments and waits for it; failures are not reported.
 using CommandRunner =
     std::function<void(const std::string& program, const std::vector<std::string>& args)>;
@@ -57,7 +55,7 @@ class XdgAssociation final : public DesktopAssociation {
     // Writes the mime package, the desktop entry (and icon), and puts the program first among the
     // type's default applications in mimeapps.list, keeping every other line. Running it again
     // gives the same files. The failure names the file and the reason; earlier steps stay.
-    std::optional<modcommon::FileFailure> Register(const XdgFileType& type) override;
+    std::optional<modcommon::FileFailure> Register(const DesktopFileType& type) override;
 
     // Removes the mime package, the desktop entry and the icon, and the program from the type's
     // default applications; other lines and other programs' files stay. True when something was
@@ -84,8 +82,8 @@ class XdgAssociation final : public DesktopAssociation {
 };
 
 // The text of the mime package and the desktop entry for a type (exposed for tests).
-std::string MimePackageXml(const XdgIdentity& identity, const XdgFileType& type, bool icon);
-std::string DesktopEntryText(const XdgIdentity& identity, const XdgFileType& type, bool icon);
+std::string MimePackageXml(const XdgIdentity& identity, const DesktopFileType& type, bool icon);
+std::string DesktopEntryText(const XdgIdentity& identity, const DesktopFileType& type, bool icon);
 // mimeapps.list text with `desktopId` first for `mimeType` in [Default Applications], or with it
 // taken out (an emptied entry line, and an emptied section, go too).
 std::string MimeAppsWithDefault(const std::string& text, const std::string& mimeType,
