@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "mod_engine/ApplyStep.h"
 #include "oxel_check/ChangeSteps.h"
+#include "oxel_check/FolderChanges.h"
 
 namespace {
 
@@ -152,6 +153,39 @@ TEST(ChangeSteps, LinesHoldingAModTagAreLeftOut) {
     EXPECT_EQ(made.left[0], "line 2: a line holds a mod tag, which a mod can't carry");
     ASSERT_EQ(made.steps.size(), 1u);
     EXPECT_EQ(made.steps[0].actionText, "D");
+}
+
+// The forum's bytes decide the new mod's encoding; what the user typed follows it, so a name
+// typed as UTF-8 is single-byte in a mod for a single-byte forum.
+TEST(FillDocument, TheForumTextsDecideTheEncodingAndTheTypedTextsFollow) {
+    struct Case {
+        const char* name;
+        std::string actionText;
+        modcommon::TextEncoding encoding;
+        bool settled;
+        std::string id;
+    };
+    const Case cases[] = {
+        {"SingleByteForum", "print 'Caf\xe9';", modcommon::TextEncoding::Latin1, true,
+         "Caf\xe9 box"},
+        {"Utf8Forum", "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8, true,
+         "Caf\xc3\xa9 box"},
+        {"AsciiForumLeavesItOpen", "print 'Cafe';", modcommon::TextEncoding::Latin1, false,
+         "Caf\xe9 box"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        oxelcheck::FolderChanges changes;
+        changes.files.push_back(
+            {"Sources/Post.pl", {{oxel::kKindReplace, "print 'x';", c.actionText, 1}}});
+        oxel::Document doc;
+        oxelcheck::FillDocument(doc, changes, "Caf\xc3\xa9 box", "1.0", "Ann");
+        EXPECT_EQ(doc.Encoding(), c.encoding);
+        EXPECT_EQ(doc.EncodingSettled(), c.settled);
+        EXPECT_EQ(doc.Value(oxel::Property::Id), c.id);
+        EXPECT_EQ(doc.Value(oxel::Property::Author), "Ann");
+        EXPECT_TRUE(doc.Modified());
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "mod_common/ReadFile.h"
 #include "mod_engine/LineBreaks.h"
+#include "oxel_core/ModEncoding.h"
 
 namespace oxelcheck {
 namespace {
@@ -117,10 +118,19 @@ FolderChanges CompareFolders(const std::string& originalFolder, const std::strin
 
 void FillDocument(oxel::Document& doc, const FolderChanges& changes, const std::string& name,
                   const std::string& version, const std::string& author) {
+    std::string forumTexts;
+    for (const ChangedFile& file : changes.files) {
+        for (const ChangeStep& step : file.steps) {
+            forumTexts.append(step.searchText).append(step.actionText);
+        }
+    }
+    const std::optional<modcommon::TextEncoding> shown = oxel::EncodingEvidence(forumTexts);
+    doc.SetEncoding(shown.value_or(modcommon::TextEncoding::Latin1), shown.has_value());
+
     doc.SetLoading(true);
-    doc.SetValue(oxel::Property::Id, name);
-    doc.SetValue(oxel::Property::Version, version);
-    doc.SetValue(oxel::Property::Author, author);
+    doc.SetValue(oxel::Property::Id, oxel::InModEncoding(name, doc.Encoding()));
+    doc.SetValue(oxel::Property::Version, oxel::InModEncoding(version, doc.Encoding()));
+    doc.SetValue(oxel::Property::Author, oxel::InModEncoding(author, doc.Encoding()));
     oxel::ActionTree& tree = doc.Tree();
     for (const ChangedFile& file : changes.files) {
         oxel::ActionNode* fileNode =

@@ -21,6 +21,10 @@ std::optional<std::string> EncodeText(std::string_view utf8, TextEncoding encodi
     return std::string(utf8);
 }
 
+std::string InModEncoding(std::string_view given, TextEncoding encoding) {
+    return EncodeText(modcommon::DisplayUtf8(given), encoding).value_or(std::string(given));
+}
+
 std::optional<std::string> Reencode(std::string_view bytes, TextEncoding from, TextEncoding to) {
     if (from == to) {
         return std::string(bytes);

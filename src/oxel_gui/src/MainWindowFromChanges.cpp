@@ -5,7 +5,6 @@
 #include "oxel_check/CheckRun.h"
 #include "oxel_check/FolderChanges.h"
 #include "oxel_core/ModEncoding.h"
-#include "oxel_core/ModWriter.h"
 #include "oxel_core/Paths.h"
 #include "oxel_gui/ActionTreeModel.h"
 #include "oxel_gui/ActionsTab.h"
@@ -27,14 +26,8 @@ void TFormMain::actNewFromChangesExecute() {
     }
     m_doc.ClearAllValue();
     oxelcheck::FillDocument(m_doc, changes, folders->name, "", m_settings.yourName);
-    m_doc.SetValue(oxel::Property::Homepage, m_settings.yourHomepage);
-    // The texts are the forum's own bytes, so the mod takes the encoding they show; plain
-    // ASCII leaves it to the first forum file that tells.
-    if (auto shown = oxel::EncodingEvidence(oxel::AssembleMod(m_doc))) {
-        m_doc.SetEncoding(*shown, true);
-    } else {
-        m_doc.SetEncoding(modcommon::TextEncoding::Latin1, false);
-    }
+    m_doc.SetValue(oxel::Property::Homepage,
+                   oxel::InModEncoding(m_settings.yourHomepage, m_doc.Encoding()));
     m_model->setEncoding(m_doc.Encoding());
     showEncoding();
     m_actionsTab->tree()->expandAll();

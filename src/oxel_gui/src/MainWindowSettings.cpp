@@ -78,12 +78,10 @@ void TFormMain::saveSettings() {
 }
 
 void TFormMain::AutoFillInfo() {
-    // The settings' text in the mod's encoding; kept as it is where that can't hold it.
-    auto inModEncoding = [this](const std::string& bytes) {
-        return oxel::EncodeText(modcommon::DisplayUtf8(bytes), m_doc.Encoding()).value_or(bytes);
-    };
-    m_doc.SetValue(oxel::Property::Author, inModEncoding(m_settings.yourName));
-    m_doc.SetValue(oxel::Property::Homepage, inModEncoding(m_settings.yourHomepage));
+    m_doc.SetValue(oxel::Property::Author,
+                   oxel::InModEncoding(m_settings.yourName, m_doc.Encoding()));
+    m_doc.SetValue(oxel::Property::Homepage,
+                   oxel::InModEncoding(m_settings.yourHomepage, m_doc.Encoding()));
     m_doc.SetModified(false);
 }
 

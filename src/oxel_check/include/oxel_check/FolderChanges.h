@@ -34,8 +34,10 @@ struct FolderChanges {
 
 FolderChanges CompareFolders(const std::string& originalFolder, const std::string& editedFolder);
 
-// Fills an empty document with the changes: the properties given, a file node per file and its
-// actions, as a new unsaved document.
+// Fills an empty document with the changes: a file node per file and its actions, as a new
+// unsaved document. The texts are the forum's own bytes, so the mod takes the encoding they show
+// (plain ASCII leaves it unsettled, single-byte until a forum file tells); the properties given
+// (UTF-8, as typed or set) are put in that encoding.
 void FillDocument(oxel::Document& doc, const FolderChanges& changes, const std::string& name,
                   const std::string& version, const std::string& author);
 

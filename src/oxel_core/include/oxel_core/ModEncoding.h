@@ -23,6 +23,10 @@ std::optional<TextEncoding> EncodingEvidence(std::string_view bytes);
 // Text given as UTF-8, as bytes of `encoding`; nothing when a character can't be held.
 std::optional<std::string> EncodeText(std::string_view utf8, TextEncoding encoding);
 
+// Text the user gave (a name typed, the settings' author; UTF-8 where it is valid) as bytes of
+// `encoding`; kept as it is where that can't hold it.
+std::string InModEncoding(std::string_view given, TextEncoding encoding);
+
 // Bytes of `from` as bytes of `to`; nothing when a character can't be held in `to`.
 std::optional<std::string> Reencode(std::string_view bytes, TextEncoding from, TextEncoding to);
 
