@@ -71,11 +71,13 @@ TEST(FailureHint, ExplainFailuresReadsTheRunAndCountsWhatItLeavesOut) {
     for (int i = 0; i < 10; ++i) {
         mod.Steps.push_back({"a.pl", "four", modcommon::ActionKind::Replace, "4"});
     }
-    InstallLog log(program.folder() + "install.log");
-    Installer installer(program.folder(), log);
+    Installer installer{kestrune::ProgramFolder(program.folder())};
     RunInputs inputs;
     inputs.forumFolder = forum.folder();
-    RunReport report = installer.Install(mod, inputs, {/*dryRun=*/true, false, nullptr});
+    inputs.scriptPath = forum.file("a.pl");
+    kestrune::RunOptions options;
+    options.dryRun = true;
+    RunReport report = installer.Run({mod, {}, inputs}, options);
     ASSERT_FALSE(report.complete);
 
     std::string hints = ExplainFailures(mod, true, report.steps);

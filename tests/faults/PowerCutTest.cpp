@@ -65,19 +65,19 @@ class PowerCut {
 
     // The run through `fs`; `install` false: uninstall.
     kestrune::RunReport Run(modcommon::FileSystem& fs, bool install) {
-        InstallLog log(m_program.folder() + "install.log");
-        log.Load();
-        Installer installer(m_program.folder(), log, fs);
+        Installer installer{kestrune::ProgramFolder(m_program.folder(), fs)};
         kestrune::RunInputs inputs;
+        inputs.direction = install ? kestrune::RunDirection::Install
+                                   : kestrune::RunDirection::Uninstall;
         inputs.forumFolder = m_forum.folder();
+        inputs.scriptPath = m_forum.file(kFiles[0].name);
         inputs.logKey = kKey;
         const kestrune::TMod mod = ThreeFileMod();
-        return install ? installer.Install(mod, inputs) : installer.Uninstall(mod, inputs);
+        return installer.Run({mod, {}, inputs});
     }
 
     RecoveryResult::Outcome Recover(modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) {
-        InstallLog log(m_program.folder() + "install.log");
-        return Installer(m_program.folder(), log, fs).Recover().result.outcome;
+        return Installer(kestrune::ProgramFolder(m_program.folder(), fs)).Recover().result.outcome;
     }
 
     std::vector<std::string> Folders() const { return {m_program.path(), m_forum.path()}; }

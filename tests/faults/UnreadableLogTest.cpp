@@ -1,51 +1,63 @@
 // An install.log that exists but can't be read is a record we don't know: it is never
-// replaced, while installing and marking go on in memory and say that they can't be saved.
+// replaced, while installing goes on and every change of the log says why it was not made.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Installation.h"
 #include "TestSupport.h"
-#include "kestrune_core/ModFolders.h"
 
 namespace {
 
 using hardening::Installation;
 using hardening::Unprivileged;
 
+// Lets the unprivileged user write everything of the installation but install.log.
+void OpenToEveryone(const std::string& folder) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder, fs::perms::all, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+    }
+}
+
+// install.log exists but can't be read: every change of it is refused with the reason, and its
+// records stay. Each change reads the log as it is at that moment, so the whole session runs as
+// the user who can't read it.
 TEST(UnreadableInstallLog, IsNeverReplacedAndEveryChangeSaysItIsNotSaved) {
     Installation installation;
     const std::string log = installation.ProgramFile("install.log");
     const std::string records = "YaBB 2.1\\Other.mod\r\nYaBB 2.1\\Polls.mod\r\n";
+    OpenToEveryone(installation.ProgramFile(""));
+    OpenToEveryone(installation.ForumFile(""));
     testsupport::WriteFile(log, records);
     ASSERT_EQ(::chmod(log.c_str(), 0200), 0);
-    {
-        Unprivileged nobody;
-        installation.Start();
-    }
+    std::optional<Unprivileged> nobody(std::in_place);
+    installation.Start();
     EXPECT_EQ(installation.Boxes().TakeTexts(),
               "Could not read the installed-mods log\r\n" + log + "\r\nPermission denied");
-    const std::string notSaved = "Could not save the installed-mods log\r\n" + log +
-                                 "\r\nit could not be read at start-up, so it is left as it is; "
-                                 "the change is kept until the program ends";
+    const std::string notSaved =
+        "Could not save the installed-mods log\r\n" + log + "\r\nPermission denied";
 
-    // An installation still changes the forum and is recorded in memory.
+    // An installation still changes the forum; the record is refused with the reason.
     hardening::TickResult run = installation.Tick(std::string(hardening::kQuickReply), true);
     EXPECT_EQ(run.errorCount, 0) << run.runLog;
     EXPECT_EQ(testsupport::ReadFile(installation.ForumFile("Sources/Post.pl")),
               hardening::kPostInstalled);
-    EXPECT_TRUE(installation.Session().log().Contains(kestrune::ModLogKey(
-        std::string(hardening::kModFolder), std::string(hardening::kQuickReply))));
     EXPECT_EQ(installation.Boxes().TakeTexts(), notSaved);
 
-    // So does a mark by hand, clearing the log, and the exit.
+    // So is a mark by hand; the exit has nothing of the log to write.
     installation.Mark(std::string(hardening::kQuickReply), false);
     EXPECT_EQ(installation.Boxes().TakeTexts(), notSaved);
-    EXPECT_FALSE(installation.Session().Shutdown());
-    EXPECT_EQ(installation.Boxes().TakeTexts(), notSaved);
+    EXPECT_TRUE(installation.Session().Shutdown());
+    EXPECT_EQ(installation.Boxes().TakeTexts(), "");
 
+    nobody.reset();
+    ::chmod(log.c_str(), 0600);
     EXPECT_EQ(testsupport::ReadFile(log), records);
     EXPECT_NE(testsupport::ReadFile(installation.ProgramFile("kestrune.ini")).find("Scriptpath="),
               std::string::npos)

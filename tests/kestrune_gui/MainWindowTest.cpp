@@ -48,7 +48,7 @@ class MainWindowTest : public KestruneWindowTest {
     bool logExists() const { return std::filesystem::exists(m_dir.file("install.log")); }
 };
 
-TEST_F(MainWindowTest, StartupWithoutSettingsWritesTheDefaultsAndExitWritesBothFiles) {
+TEST_F(MainWindowTest, StartupWithoutSettingsWritesTheDefaultsAndExitWritesTheSettings) {
     makeWindows();
 
     EXPECT_EQ(read("kestrune.ini"), std::string(kestrune::DefaultSettingsText) + "\r\n");
@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, StartupWithoutSettingsWritesTheDefaultsAndExitWritesBothF
     const std::string ini = read("kestrune.ini");
     EXPECT_NE(ini.find("\r\nScriptpath=" + scriptPath() + "\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("\r\nInstallmode=Step by step mode\r\n"), std::string::npos) << ini;
-    EXPECT_EQ(read("install.log"), "");
+    EXPECT_FALSE(logExists()) << "every change of the log is written when it is made";
 }
 
 TEST_F(MainWindowTest, ExitAndTheCloseButtonHideTheWindow) {

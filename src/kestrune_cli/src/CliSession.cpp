@@ -1,4 +1,4 @@
-// Opening the installer session for a command and finding the mod it names.
+// Opening the program folder for a command and finding the mod it names.
 #include "kestrune_cli/CliSession.h"
 
 #include <filesystem>
@@ -8,7 +8,10 @@
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/KestruneSettings.h"
 #include "kestrune_core/ModFolders.h"
+#include "kestrune_core/ModInfoView.h"
 #include "kestrune_core/ModParser.h"
+#include "kestrune_core/ScriptDetection.h"
+#include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
 #include "mod_engine/ErrorMessages.h"
 
@@ -64,17 +67,6 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
     return !ec1 && !ec2 && WithSlash(ca.string()) == WithSlash(cb.string());
 }
 
-// The list entry named exactly `name`, else the first one ignoring case.
-int FindItem(const InstallerSession& session, const std::string& name) {
-    const auto& mods = session.mods();
-    for (size_t i = 0; i < mods.size(); ++i) {
-        if (mods[i].name == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return session.FindMod(name);
-}
-
 }  // namespace
 
 std::string ProgramFolderFor(const std::string& home) {
@@ -89,6 +81,11 @@ std::string ProgramFolderFor(const std::string& home) {
 CliSession::CliSession(CliOptions options, std::ostream& err)
     : m_options(std::move(options)), m_err(err), m_boxes(err) {}
 
+void CliSession::ReportFileFailure(std::string_view what, const modcommon::FileFailure& failure) {
+    m_boxes.Fn()({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "Error",
+                  modcommon::FailureText(what, failure, "\r\n")});
+}
+
 std::optional<int> CliSession::Open() {
     const std::string programFolder = ProgramFolderFor(m_options.home);
     std::error_code ec;
@@ -96,51 +93,105 @@ std::optional<int> CliSession::Open() {
         m_err << "kestrune-cli: the program folder " << programFolder << " does not exist\n";
         return kExitBadInput;
     }
+    m_installer.emplace(ProgramFolder(programFolder));
     // Before anything reads install.log: a run that a kill or a stopped machine interrupted
-    // is finished or undone first. The session's own look then finds nothing.
-    {
-        InstallLog unused(programFolder + std::string(kInstallLogFileName));
-        RecoveryNote recovery = Installer(programFolder, unused).Recover();
-        if (!recovery.empty()) {
-            m_err << "kestrune-cli: " << OneLine(recovery.text) << "\n";
-        }
+    // is finished or undone first.
+    RecoveryNote recovery = m_installer->Recover();
+    if (!recovery.empty()) {
+        m_err << "kestrune-cli: " << ToTerminal(OneLine(recovery.text)) << "\n";
     }
+
     const bool replacingSettings = SettingsWillBeReplaced(programFolder);
-
-    m_session = std::make_unique<InstallerSession>(programFolder,
-                                                   SessionServices{m_boxes.Fn(), nullptr, nullptr});
-    // With --script the folder for the saved script is chosen only to be replaced at once.
-    m_boxes.SetQuietWarnings(m_options.script.has_value());
-    m_session->Startup();
-    m_boxes.SetQuietWarnings(false);
-    if (m_session->closeRequested()) {
-        return kExitBadInput;
+    OpenedSettings opened = folder().OpenSettings();
+    m_settings = std::move(opened.ini);
+    if (opened.readFailure) {
+        ReportFileFailure("Could not read the settings file", *opened.readFailure);
     }
-
+    if (opened.writeFailure) {
+        ReportFileFailure("Could not write the settings file", *opened.writeFailure);
+    }
     // The window keeps the old Scriptpath in memory and writes it at exit. The command line
     // has no exit that saves settings, so the replaced file gets it at once; else the user's
     // script path would be lost.
-    if (replacingSettings &&
-        !m_session->settings().ReadString(settings::kSection, settings::kScriptpath, "").empty()) {
-        if (auto failure = m_session->settings().UpdateFile()) {
+    const std::string savedScript =
+        m_settings.ReadString(settings::kSection, settings::kScriptpath, "");
+    if (replacingSettings && !savedScript.empty() && !opened.readFailure) {
+        if (auto failure = m_settings.UpdateFile()) {
             m_err << modcommon::FailureText("Could not write the settings file", *failure) << "\n";
         }
     }
 
-    if (m_options.script) {
-        m_session->SetScriptPath(AbsolutePath(*m_options.script));
-        m_session->SelectModFolderForScript();
+    m_log = InstallLog(folder().LogPath());
+    if (auto failure = m_log.Load()) {
+        ReportFileFailure("Could not read the installed-mods log", *failure);
     }
+    if (auto failure = m_log.ConvertOldFormatIfWanted(programFolder, m_boxes.Fn())) {
+        ReportFileFailure("Could not save the installed-mods log", *failure);
+    }
+    if (m_log.closeRequested()) {
+        return kExitBadInput;
+    }
+
+    m_scriptPath = m_options.script ? AbsolutePath(*m_options.script) : savedScript;
+    m_folders = folder().ModFolders();
+    const FolderChoice choice = folder().FolderForScript(m_scriptPath, m_settings);
+    if (choice.detectedFolderMissing) {
+        m_boxes.Fn()({modcommon::BoxKind::Warning, modcommon::BoxButtons::Ok, "Warning",
+                      ErrorBoxText(5, {choice.detected, folder().ModsPath() + choice.detected + "/",
+                                       choice.detected})});
+    }
+    SelectFolder(choice.index);
+
     if (m_options.folder) {
-        int index = m_session->FindFolder(*m_options.folder);
+        int index = -1;
+        for (size_t i = 0; i < m_folders.size() && index < 0; ++i) {
+            if (modcommon::EqualIgnoringCase(m_folders[i], *m_options.folder)) {
+                index = static_cast<int>(i);
+            }
+        }
         if (index < 0) {
             m_err << "kestrune-cli: there is no mod folder named \"" << *m_options.folder
-                  << "\" in " << ModsFolderPath(programFolder) << "\n";
+                  << "\" in " << folder().ModsPath() << "\n";
             return kExitBadInput;
         }
-        m_session->SelectFolder(index);
+        SelectFolder(index);
     }
     return std::nullopt;
+}
+
+std::string CliSession::ForumFolder() const {
+    const size_t slash = m_scriptPath.rfind('/');
+    return slash == std::string::npos ? std::string() : m_scriptPath.substr(0, slash + 1);
+}
+
+std::string CliSession::DetectedScript() const {
+    return DetectForumVersion(m_scriptPath, ReadDetectionTable(m_settings));
+}
+
+bool CliSession::LinebreakCheck() const {
+    return SettingIsOn(m_settings, settings::kLinebreakCheck) && !m_options.noLinebreakCheck;
+}
+
+std::string CliSession::selectedFolderName() const {
+    return m_selectedFolder < 0 ? std::string() : m_folders[static_cast<size_t>(m_selectedFolder)];
+}
+
+void CliSession::SelectFolder(int index) {
+    m_selectedFolder = index >= 0 && index < static_cast<int>(m_folders.size()) ? index : -1;
+    m_mods = m_selectedFolder < 0 ? std::vector<ListedMod>()
+                                  : folder().ListMods(selectedFolderName(), m_log);
+}
+
+void CliSession::Refresh() {
+    LoadedLog now = folder().ReadLog();
+    if (!now.failure) {
+        m_log = std::move(now.log);
+    }
+    SelectFolder(m_selectedFolder);
+}
+
+std::string CliSession::CounterText() const {
+    return ModCounterText(m_mods.size(), m_log.size());
 }
 
 std::optional<ModRef> CliSession::NotFound(const std::string& path, std::optional<int>& exitCode) {
@@ -150,17 +201,15 @@ std::optional<ModRef> CliSession::NotFound(const std::string& path, std::optiona
 }
 
 std::optional<ModRef> CliSession::FindMod(std::optional<int>& exitCode) {
-    InstallerSession& session = *m_session;
     const std::string& mod = m_options.mod;
 
     if (mod.find('/') == std::string::npos) {
-        int item = session.selectedFolder() < 0 ? -1 : FindItem(session, mod);
+        const int item = m_selectedFolder < 0 ? -1 : FindModNamed(m_mods, mod);
         if (item < 0) {
-            return NotFound(ModFilePath(session.programFolder(), session.selectedFolderName(), mod),
-                            exitCode);
+            return NotFound(folder().ModPath(selectedFolderName(), mod), exitCode);
         }
-        session.SetCurrentItem(item);
-        return ModRef{item, session.CurrentModPath()};
+        return ModRef{item, folder().ModPath(selectedFolderName(),
+                                             m_mods[static_cast<size_t>(item)].name)};
     }
 
     const std::string path = AbsolutePath(mod);
@@ -168,25 +217,23 @@ std::optional<ModRef> CliSession::FindMod(std::optional<int>& exitCode) {
         return NotFound(path, exitCode);
     }
     const fs::path parent = fs::path(path).parent_path();
-    const std::string modsFolder = ModsFolderPath(session.programFolder());
-    const auto& folders = session.folders();
-    for (size_t i = 0; i < folders.size(); ++i) {
-        if (!SameFolder(parent, modsFolder + folders[i])) {
+    for (size_t i = 0; i < m_folders.size(); ++i) {
+        if (!SameFolder(parent, folder().ModsPath() + m_folders[i])) {
             continue;
         }
-        if (m_options.folder && session.FindFolder(*m_options.folder) != static_cast<int>(i)) {
-            m_err << "kestrune-cli: " << path << " lies in the mod folder \"" << folders[i]
+        if (m_options.folder && !modcommon::EqualIgnoringCase(*m_options.folder, m_folders[i])) {
+            m_err << "kestrune-cli: " << path << " lies in the mod folder \"" << m_folders[i]
                   << "\", not in \"" << *m_options.folder << "\"\n";
             exitCode = kExitBadInput;
             return std::nullopt;
         }
-        if (session.selectedFolder() != static_cast<int>(i)) {
-            session.SelectFolder(static_cast<int>(i));
+        if (m_selectedFolder != static_cast<int>(i)) {
+            SelectFolder(static_cast<int>(i));
         }
-        int item = FindItem(session, fs::path(path).filename().string());
+        const int item = FindModNamed(m_mods, fs::path(path).filename().string());
         if (item >= 0) {
-            session.SetCurrentItem(item);
-            return ModRef{item, session.CurrentModPath()};
+            return ModRef{item, folder().ModPath(selectedFolderName(),
+                                                 m_mods[static_cast<size_t>(item)].name)};
         }
         break;
     }
@@ -197,7 +244,7 @@ std::optional<ModRef> CliSession::FindListedMod(std::optional<int>& exitCode) {
     std::optional<ModRef> ref = FindMod(exitCode);
     if (ref && ref->item < 0) {
         m_err << "kestrune-cli: " << ref->path << " is not a mod of a mod folder in "
-              << ModsFolderPath(m_session->programFolder())
+              << folder().ModsPath()
               << "; only those can be recorded in install.log. Copy it into the mod folder "
                  "of its forum version first.\n";
         exitCode = kExitBadInput;
@@ -206,43 +253,52 @@ std::optional<ModRef> CliSession::FindListedMod(std::optional<int>& exitCode) {
     return ref;
 }
 
-std::optional<ParsedMod> CliSession::FindParsedMod(ListedParse how, TMod& outside,
-                                                   std::optional<int>& exitCode) {
-    std::optional<ModRef> ref = FindMod(exitCode);
+std::optional<ParsedMod> CliSession::FindParsedMod(std::optional<int>& exitCode, bool listedOnly,
+                                                   bool keepFaulted) {
+    std::optional<ModRef> ref = listedOnly ? FindListedMod(exitCode) : FindMod(exitCode);
     if (!ref) {
         return std::nullopt;
     }
-    InstallerSession& session = *m_session;
-    if (ref->item >= 0) {
-        if (how == ListedParse::Manual) {
-            session.ManualInstallation();
-        } else {
-            session.ShowModInfo();
-        }
-        if (session.lastParse().faulted()) {
-            exitCode = kExitBadInput;
-            return std::nullopt;
-        }
-        return ParsedMod{*ref, &session.currentMod()};
-    }
-    if (ParseModFile(outside, ref->path, session.scriptPath(), m_boxes.Fn()).faulted()) {
+    ParsedMod parsed{*ref, {}, {}};
+    parsed.parse = ParseModFile(parsed.mod, ref->path, m_scriptPath, m_boxes.Fn());
+    if (parsed.parse.faulted() && !keepFaulted) {
         exitCode = kExitBadInput;
         return std::nullopt;
     }
-    return ParsedMod{*ref, &outside};
+    return parsed;
 }
 
 std::optional<int> CliSession::MissingScript() {
-    if (modcommon::IsExistingFile(m_session->scriptPath())) {
+    if (modcommon::IsExistingFile(m_scriptPath)) {
         return std::nullopt;
     }
     m_err << ToTerminal(ErrorBoxText(4)) << "\n";
     return kExitBadInput;
 }
 
-ForumFiles CliSession::Forum() {
-    return ForumFiles(m_session->ForumFolder(),
-                      m_session->LinebreakCheck() && !m_options.noLinebreakCheck);
+ForumFiles CliSession::Forum() const {
+    return ForumFiles(ForumFolder(), LinebreakCheck());
+}
+
+RunInputs CliSession::MakeRunInputs(const ParsedMod& parsed, RunDirection direction) const {
+    RunInputs inputs;
+    inputs.direction = direction;
+    inputs.manualMode = false;
+    inputs.fast = true;
+    inputs.forumFolder = ForumFolder();
+    inputs.linebreakCheck = LinebreakCheck();
+    inputs.scriptPath = m_scriptPath;
+    inputs.detectedScript = DetectedScript();
+    inputs.modFolderName = selectedFolderName();
+    inputs.installedMods = m_log.entries();
+    const ModInfoView info = MakeModInfoView(parsed.mod);
+    inputs.modName = info.name;
+    inputs.modVersion = info.version;
+    if (parsed.ref.item >= 0) {
+        inputs.modListItem = m_mods[static_cast<size_t>(parsed.ref.item)].name;
+        inputs.logKey = m_mods[static_cast<size_t>(parsed.ref.item)].key;
+    }
+    return inputs;
 }
 
 }  // namespace kestrune::cli

@@ -91,25 +91,17 @@ void WriteJson(const TMod& mod, const ModInfoView& info, bool installed, std::os
 
 int InfoCommand(CliSession& cli, std::ostream& out) {
     std::optional<int> exitCode;
-    TMod outside;
-    std::optional<ParsedMod> parsed =
-        cli.FindParsedMod(ListedParse::Information, outside, exitCode);
+    std::optional<ParsedMod> parsed = cli.FindParsedMod(exitCode);
     if (!parsed) {
         return *exitCode;
     }
-    InstallerSession& session = cli.session();
-    ModInfoView info;
-    bool installed = false;
-    if (parsed->ref.item >= 0) {
-        info = session.info();
-        installed = session.mods()[static_cast<size_t>(parsed->ref.item)].ticked;
-    } else {
-        info = MakeModInfoView(outside);
-    }
+    const ModInfoView info = MakeModInfoView(parsed->mod);
+    const bool installed =
+        parsed->ref.item >= 0 && cli.mods()[static_cast<size_t>(parsed->ref.item)].recorded;
     if (cli.options().json) {
-        WriteJson(*parsed->mod, info, installed, out);
+        WriteJson(parsed->mod, info, installed, out);
     } else {
-        WriteText(*parsed->mod, info, installed, out);
+        WriteText(parsed->mod, info, installed, out);
     }
     return kExitOk;
 }

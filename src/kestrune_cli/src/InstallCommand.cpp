@@ -2,7 +2,7 @@
 // the files and the record committed together only when every step succeeded.
 #include "kestrune_cli/Commands.h"
 #include "kestrune_cli/FailureHint.h"
-#include "kestrune_cli/RepeatGuard.h"
+#include "kestrune_cli/RepeatRefusal.h"
 #include "kestrune_cli/TerminalText.h"
 #include "kestrune_cli/UnifiedDiff.h"
 #include "kestrune_core/Installer.h"
@@ -24,49 +24,58 @@ class LogPrinter final : public RunObserver {
     TerminalWriter m_writer;
 };
 
+// The installer's refusal in the command line's words; the exit code.
+int ReportRefusal(CliSession& cli, RunRefusal refusal, const ListedMod& item, bool install) {
+    std::ostream& err = cli.err();
+    switch (refusal) {
+        case RunRefusal::ParseFaulted:
+            return kExitBadInput;  // a mod read only in part must not touch the forum; box printed
+        case RunRefusal::MainScriptMissing:
+            err << ToTerminal(ErrorBoxText(4)) << "\n";
+            return kExitBadInput;
+        case RunRefusal::AlreadyRecorded:
+            // Doing the same again would put a mod's additions in twice, or look for text that
+            // is no longer there.
+            err << "kestrune-cli: " << ToTerminal(item.key) << " is "
+                << (install ? "already" : "not")
+                << " recorded as installed. If install.log is wrong, correct it with "
+                << (install ? "unmark" : "mark") << " first.\n";
+            return kExitBadInput;
+        case RunRefusal::FilesShowResult:
+            return RepeatRefusal(cli, item.name, install);
+    }
+    return kExitBadInput;
+}
+
 }  // namespace
 
 int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
     std::optional<int> exitCode;
-    std::optional<ModRef> ref = cli.FindListedMod(exitCode);
-    if (!ref) {
+    std::optional<ParsedMod> parsed =
+        cli.FindParsedMod(exitCode, /*listedOnly=*/true, /*keepFaulted=*/true);
+    if (!parsed) {
         return *exitCode;
     }
     const CliOptions& options = cli.options();
-    InstallerSession& session = cli.session();
     std::ostream& err = cli.err();
-    const ModItem& item = session.mods()[static_cast<size_t>(ref->item)];
-    const std::string key = ModLogKey(session.selectedFolderName(), item.name);
-    // The window offers only the opposite of the tick; doing the same again would put a mod's
-    // additions in twice, or look for text that is no longer there.
-    if (item.ticked == install) {
-        err << "kestrune-cli: " << key << " is " << (install ? "already" : "not")
-            << " recorded as installed. If install.log is wrong, correct it with "
-            << (install ? "unmark" : "mark") << " first.\n";
-        return kExitBadInput;
-    }
-    if (auto noScript = cli.MissingScript()) {
-        return *noScript;
-    }
-    session.ShowModInfo();
-    if (session.lastParse().faulted()) {
-        return kExitBadInput;  // a mod read only in part must not touch the forum; box printed
-    }
-    if (auto refused = GuardAgainstRepeat(cli, ref->item, session.currentMod(), install)) {
-        return *refused;
-    }
-    RunInputs inputs = session.MakeRunInputs();
-    if (options.noLinebreakCheck) {
-        inputs.linebreakCheck = false;
-    }
+    const ListedMod item = cli.mods()[static_cast<size_t>(parsed->ref.item)];
+    const RunDirection direction = install ? RunDirection::Install : RunDirection::Uninstall;
+    const RunRequest request{parsed->mod, parsed->parse, cli.MakeRunInputs(*parsed, direction)};
 
     // With --diff the standard output carries the diff alone, ready for patch.
     LogPrinter log(options.diff ? err : out);
-    const RunOptions runOptions{options.dryRun, options.diff, &log};
-    Installer& installer = session.installer();
-    const TMod& mod = session.currentMod();
-    RunReport report = install ? installer.Install(mod, inputs, runOptions)
-                               : installer.Uninstall(mod, inputs, runOptions);
+    // One load of the forum's files serves the check, the run and the diff.
+    ForumFiles files = cli.Forum();
+    RunOptions runOptions;
+    runOptions.dryRun = options.dryRun;
+    runOptions.reportChanges = options.diff;
+    runOptions.observer = &log;
+    runOptions.allowRepeat = options.force;
+    runOptions.files = &files;
+    RunReport report = cli.installer().Run(request, runOptions);
+    if (report.refusal) {
+        return ReportRefusal(cli, *report.refusal, item, install);
+    }
     log.EndLine();
 
     if (report.writeFailure) {
@@ -74,7 +83,7 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
         return kExitWriteFailed;
     }
     if (!report.complete) {
-        err << ExplainFailures(mod, install, report.steps);
+        err << ExplainFailures(parsed->mod, install, report.steps);
         return kExitStepFailed;
     }
     if (options.diff) {
@@ -85,7 +94,7 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
     if (!options.dryRun && !report.recorded) {
         err << "kestrune-cli: the forum files were changed, but install.log could not record "
                "it. Record it by hand with: kestrune-cli "
-            << (install ? "mark" : "unmark") << " \"" << item.name << "\"\n";
+            << (install ? "mark" : "unmark") << " \"" << ToTerminal(item.name) << "\"\n";
         return kExitLogNotSaved;
     }
     return kExitOk;

@@ -1,24 +1,25 @@
 // list: the mod folders, the selected folder's mods with their ticks, and the counter.
 #include "kestrune_cli/Commands.h"
 #include "kestrune_cli/JsonWriter.h"
+#include "kestrune_cli/TerminalText.h"
 
 namespace kestrune::cli {
 namespace {
 
-void WriteText(const InstallerSession& session, std::ostream& out) {
+void WriteText(const CliSession& session, std::ostream& out) {
     out << "Mod folders:\n";
     for (size_t i = 0; i < session.folders().size(); ++i) {
         const bool selected = static_cast<int>(i) == session.selectedFolder();
-        out << (selected ? "* " : "  ") << session.folders()[i] << "\n";
+        out << (selected ? "* " : "  ") << ToTerminal(session.folders()[i]) << "\n";
     }
-    out << "\nMods in \"" << session.selectedFolderName() << "\":\n";
-    for (const ModItem& mod : session.mods()) {
-        out << (mod.ticked ? "[x] " : "[ ] ") << mod.name << "\n";
+    out << "\nMods in \"" << ToTerminal(session.selectedFolderName()) << "\":\n";
+    for (const ListedMod& mod : session.mods()) {
+        out << (mod.recorded ? "[x] " : "[ ] ") << ToTerminal(mod.name) << "\n";
     }
-    out << "\n" << session.counterText() << "\n";
+    out << "\n" << session.CounterText() << "\n";
 }
 
-void WriteJson(const InstallerSession& session, std::ostream& out) {
+void WriteJson(const CliSession& session, std::ostream& out) {
     JsonWriter json(out);
     json.BeginObject();
     json.Key("script").String(session.scriptPath());
@@ -30,8 +31,8 @@ void WriteJson(const InstallerSession& session, std::ostream& out) {
     json.EndArray();
     json.Key("selectedFolder").String(session.selectedFolderName());
     json.Key("mods").BeginArray();
-    for (const ModItem& mod : session.mods()) {
-        json.BeginObject().Key("name").String(mod.name).Key("installed").Bool(mod.ticked);
+    for (const ListedMod& mod : session.mods()) {
+        json.BeginObject().Key("name").String(mod.name).Key("installed").Bool(mod.recorded);
         json.EndObject();
     }
     json.EndArray();
@@ -40,7 +41,7 @@ void WriteJson(const InstallerSession& session, std::ostream& out) {
         json.String(entry);
     }
     json.EndArray();
-    json.Key("counter").String(session.counterText());
+    json.Key("counter").String(session.CounterText());
     json.EndObject();
     json.Finish();
 }
@@ -49,9 +50,9 @@ void WriteJson(const InstallerSession& session, std::ostream& out) {
 
 int ListCommand(CliSession& cli, std::ostream& out) {
     if (cli.options().json) {
-        WriteJson(cli.session(), out);
+        WriteJson(cli, out);
     } else {
-        WriteText(cli.session(), out);
+        WriteText(cli, out);
     }
     return kExitOk;
 }

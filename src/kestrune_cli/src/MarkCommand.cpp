@@ -21,31 +21,30 @@ int MarkCommand(CliSession& cli, bool installed, std::ostream& out) {
     if (!ref) {
         return *exitCode;
     }
-    InstallerSession& session = cli.session();
-    const std::string key = ModLogKey(session.selectedFolderName(),
-                                      session.mods()[static_cast<size_t>(ref->item)].name);
+    const std::string key = cli.mods()[static_cast<size_t>(ref->item)].key;
     // As in the window: a mark needs the forum, though it changes none of its files.
     if (auto noScript = cli.MissingScript()) {
         return *noScript;
     }
-    Installer& installer = session.installer();
+    Installer& installer = cli.installer();
     if (auto failure = installed ? installer.Mark(key) : installer.Unmark(key)) {
         WriteLogFailure(*failure, cli.err());
         return kExitWriteFailed;  // install.log keeps its old content
     }
-    out << key << (installed ? " marked as installed" : " marked as not installed") << "\n"
-        << ModCounterText(session.mods().size(), session.log().size()) << "\n";
+    cli.Refresh();
+    out << ToTerminal(key) << (installed ? " marked as installed" : " marked as not installed")
+        << "\n"
+        << cli.CounterText() << "\n";
     return kExitOk;
 }
 
 int ClearLogCommand(CliSession& cli, std::ostream& out) {
-    InstallerSession& session = cli.session();
-    if (auto failure = session.installer().ClearLog()) {
+    if (auto failure = cli.installer().ClearLog()) {
         WriteLogFailure(*failure, cli.err());
         return kExitWriteFailed;
     }
-    session.RefreshModList();
-    out << "install.log cleared\n" << session.counterText() << "\n";
+    cli.Refresh();
+    out << "install.log cleared\n" << cli.CounterText() << "\n";
     return kExitOk;
 }
 

@@ -109,7 +109,6 @@ void WriteJson(const std::vector<PlanItem>& plan, const PlanResult& result, std:
 }  // namespace
 
 int PlanCommand(CliSession& cli, std::ostream& out) {
-    InstallerSession& session = cli.session();
     if (auto noScript = cli.MissingScript()) {
         return *noScript;
     }
@@ -118,19 +117,16 @@ int PlanCommand(CliSession& cli, std::ostream& out) {
         PlanItem item;
         item.install = word.front() == '+';
         item.name = word.substr(1);
-        const int index = session.FindMod(item.name);
-        const std::string path =
-            ModFilePath(session.programFolder(), session.selectedFolderName(), item.name);
+        const int index = FindModNamed(cli.mods(), item.name);
         if (index < 0) {
+            const std::string path = cli.folder().ModPath(cli.selectedFolderName(), item.name);
             cli.err() << ToTerminal(ErrorBoxText(8, {path})) << "\n";
             return kExitBadInput;
         }
-        item.name = session.mods()[static_cast<size_t>(index)].name;
+        item.name = cli.mods()[static_cast<size_t>(index)].name;
         // A mod read only in part must not be run, not even in memory: its reverse is unsure.
-        if (ParseModFile(
-                item.mod,
-                ModFilePath(session.programFolder(), session.selectedFolderName(), item.name),
-                session.scriptPath(), cli.boxes().Fn())
+        if (ParseModFile(item.mod, cli.folder().ModPath(cli.selectedFolderName(), item.name),
+                         cli.scriptPath(), cli.boxes().Fn())
                 .faulted()) {
             return kExitBadInput;
         }
@@ -139,7 +135,8 @@ int PlanCommand(CliSession& cli, std::ostream& out) {
 
     ForumFiles files = cli.Forum();
     std::vector<InstalledMod> installed;
-    for (ListedModState& listed : JudgeListedMods(session, files)) {
+    for (ListedModState& listed : JudgeListedMods(cli.folder(), cli.selectedFolderName(),
+                                                  cli.mods(), cli.scriptPath(), files)) {
         if (listed.status.state == ModState::Installed) {
             installed.push_back({listed.name, std::move(listed.mod)});
         }

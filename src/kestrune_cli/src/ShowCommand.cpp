@@ -28,22 +28,20 @@ void WriteStep(const RunView& view, std::ostream& out) {
 
 int ShowCommand(CliSession& cli, std::ostream& out) {
     std::optional<int> exitCode;
-    TMod outside;
-    std::optional<ParsedMod> parsed = cli.FindParsedMod(ListedParse::Manual, outside, exitCode);
+    std::optional<ParsedMod> parsed = cli.FindParsedMod(exitCode);
     if (!parsed) {
         return *exitCode;
     }
-    InstallerSession& session = cli.session();
-    RunInputs inputs;
-    if (parsed->ref.item >= 0) {
-        inputs = session.MakeRunInputs();
-    } else {
-        inputs.manualMode = true;  // a mod outside the list is never ticked: shown as install
-        inputs.forumFolder = session.ForumFolder();
-    }
+    // What the user would do by hand: take an installed mod out, put any other in (a mod
+    // outside the list is never recorded).
+    const bool recorded =
+        parsed->ref.item >= 0 && cli.mods()[static_cast<size_t>(parsed->ref.item)].recorded;
+    RunInputs inputs =
+        cli.MakeRunInputs(*parsed, recorded ? RunDirection::Uninstall : RunDirection::Install);
+    inputs.manualMode = true;
 
     InstallRun run;
-    run.Start(*parsed->mod, inputs);
+    run.Start(parsed->mod, inputs);
     out << run.View().title << "\n" << ToTerminal(run.View().log) << "\n";
     if (run.StepCount() == 0) {
         WriteStep(run.View(), out);

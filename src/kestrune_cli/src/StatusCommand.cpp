@@ -48,7 +48,8 @@ void WriteText(const std::vector<ListedModState>& states, ForumFiles& files, std
     for (const ListedModState& listed : states) {
         const bool agrees = listed.agrees();
         disagreeing += agrees ? 0 : 1;
-        out << (agrees ? "   " : "!! ") << listed.name << " (" << listed.key << ")\n";
+        out << (agrees ? "   " : "!! ") << ToTerminal(listed.name) << " ("
+            << ToTerminal(listed.key) << ")\n";
         out << "   install.log: " << (listed.recorded ? "installed" : "not installed")
             << "; files: " << ModStateWord(listed.status.state) << "\n";
         if (listed.parseFaulted) {
@@ -114,7 +115,6 @@ void WriteJson(const std::vector<ListedModState>& states, const std::string& for
 }  // namespace
 
 int StatusCommand(CliSession& cli, std::ostream& out) {
-    InstallerSession& session = cli.session();
     std::optional<int> only;
     if (!cli.options().mod.empty()) {
         std::optional<int> exitCode;
@@ -128,7 +128,8 @@ int StatusCommand(CliSession& cli, std::ostream& out) {
         return *noScript;
     }
     ForumFiles files = cli.Forum();
-    const std::vector<ListedModState> states = JudgeListedMods(session, files, only);
+    const std::vector<ListedModState> states = JudgeListedMods(
+        cli.folder(), cli.selectedFolderName(), cli.mods(), cli.scriptPath(), files, only);
     if (cli.options().json) {
         WriteJson(states, files.forumFolder(), out);
     } else {

@@ -15,9 +15,6 @@ modcommon::MessageBoxFn TerminalBoxes::Fn() {
 
 BoxAnswer TerminalBoxes::Show(const modcommon::BoxRequest& request) {
     if (request.buttons == BoxButtons::Ok) {
-        if (request.kind == BoxKind::Warning && m_quietWarnings) {
-            return BoxAnswer::Ok;
-        }
         m_err << ToTerminal(request.text) << "\n";
         return BoxAnswer::Ok;
     }

@@ -7,7 +7,10 @@ std::string ToTerminal(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // Bytes from files (a mod's texts, a journal's title) must not drive the terminal:
+        // an escape sequence could rewrite what was printed before, a lone CR hide it.
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
             continue;
         }
         out += text[i];

@@ -1,6 +1,9 @@
 // Loading each forum file once, through the same loader a run uses.
 #include "kestrune_core/ForumFiles.h"
 
+#include "mod_common/ReadFile.h"
+#include "mod_engine/LineBreaks.h"
+
 namespace kestrune {
 
 ForumFiles::ForumFiles(std::string forumFolder, bool linebreakCheck)
@@ -34,6 +37,27 @@ std::optional<modcommon::FileFailure> ForumFiles::BuffersFor(const TMod& mod, Da
 const TDataFile* ForumFiles::Find(const std::string& fileToEdit) {
     const Entry& entry = Load(fileToEdit);
     return entry.file ? &*entry.file : nullptr;
+}
+
+std::string ForumFiles::OriginalBytes(const std::string& fileToEdit) {
+    const Entry& entry = Load(fileToEdit);
+    if (!entry.file) {
+        return {};
+    }
+    const TDataFile& file = *entry.file;
+    if (!m_linebreakCheck && modcommon::ContentIdOf(file.Content) == file.ReadAs) {
+        return file.Content;
+    }
+    // A file of mixed line breaks does not come back from its converted buffer.
+    if (m_linebreakCheck) {
+        std::string bytes = ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n");
+        if (modcommon::ContentIdOf(bytes) == file.ReadAs) {
+            return bytes;
+        }
+    }
+    std::string bytes;
+    modcommon::ReadRegularFile(m_forumFolder + file.FileName, bytes);
+    return bytes;
 }
 
 void ForumFiles::Replace(const DataFileList& list) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "kestrune_core/KestruneSettings.h"
+#include "kestrune_core/ModState.h"
 #include "kestrune_core/ProgramFolderLock.h"
 #include "mod_common/Journal.h"
 #include "mod_common/ReadFile.h"
@@ -57,47 +58,64 @@ std::string PlainPath(const std::string& path) {
 
 }  // namespace
 
-Installer::Installer(std::string programFolder, InstallLog& log, modcommon::FileSystem& fs)
-    : m_programFolder(std::move(programFolder)), m_log(log), m_fs(fs) {}
-
-std::string Installer::JournalPath() const {
-    return m_programFolder + std::string(kJournalFileName);
-}
+Installer::Installer(ProgramFolder folder) : m_folder(std::move(folder)), m_fs(m_folder.fs()) {}
 
 RecoveryNote Installer::Recover() {
-    ProgramFolderLock lock(m_programFolder);
+    const std::string& programFolder = m_folder.path();
+    ProgramFolderLock lock(programFolder);
     RecoveryNote note;
     note.result = modcommon::RecoverJournal(JournalPath(), m_fs);
     // What a killed single-file save of our own files leaves beside them.
     for (std::string_view name : {kInstallLogFileName, kSettingsFileName}) {
-        modcommon::RemoveTemporaries(m_programFolder + std::string(name), m_fs,
+        modcommon::RemoveTemporaries(programFolder + std::string(name), m_fs,
                                      /*onlyOfEndedWriters=*/true);
     }
     note.text = RecoveryText(note.result);
     return note;
 }
 
-RunReport Installer::Install(const TMod& mod, RunInputs inputs, const RunOptions& options) {
-    return Run(mod, std::move(inputs), true, options);
+std::optional<RunRefusal> Installer::Check(const RunRequest& request, ForumFiles& files) const {
+    if (!modcommon::IsExistingFile(request.inputs.scriptPath)) {
+        return RunRefusal::MainScriptMissing;
+    }
+    if (request.parse.faulted()) {
+        return RunRefusal::ParseFaulted;
+    }
+    const bool install = request.inputs.direction == RunDirection::Install;
+    // The log as it is now: another window or command may have recorded the mod meanwhile.
+    if (!request.inputs.logKey.empty() &&
+        m_folder.ReadLog().log.Contains(request.inputs.logKey) == install) {
+        return RunRefusal::AlreadyRecorded;
+    }
+    if (RunWouldRepeat(request.mod, files, install)) {
+        return RunRefusal::FilesShowResult;
+    }
+    return std::nullopt;
 }
 
-RunReport Installer::Uninstall(const TMod& mod, RunInputs inputs, const RunOptions& options) {
-    return Run(mod, std::move(inputs), false, options);
-}
-
-RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
-                         const RunOptions& options) {
-    inputs.checked = install;
+RunReport Installer::Run(const RunRequest& request, const RunOptions& options) {
+    RunInputs inputs = request.inputs;
     inputs.manualMode = false;
     inputs.fast = true;
     RunReport report;
+    std::optional<ForumFiles> ownFiles;
+    ForumFiles* files = options.files;
+    if (files == nullptr) {
+        files = &ownFiles.emplace(inputs.forumFolder, inputs.linebreakCheck);
+    }
+    if (auto refusal = Check(request, *files);
+        refusal && !(options.allowRepeat && *refusal == RunRefusal::FilesShowResult)) {
+        report.refusal = refusal;
+        return report;
+    }
     bool commitTried = false;
     InstallRun run(m_fs);
     run.SetObserver(options.observer);
+    run.SetForumFiles(files);
     run.SetCommitter([&](const DataFileList& buffers, const RunInputs& in) {
         commitTried = true;
         if (options.reportChanges) {
-            report.changes = DataFileChanges(buffers, in.forumFolder, in.linebreakCheck);
+            report.changes = DataFileChanges(buffers, *files);
         }
         if (!options.dryRun) {
             return CommitRun(buffers, in);
@@ -113,7 +131,7 @@ RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
         }
         return CommitOutcome{};
     });
-    run.Start(mod, inputs);
+    run.Start(request.mod, inputs);
     run.RequestClose();
     FinishResult finish = run.Finish();
 
@@ -135,27 +153,33 @@ RunReport Installer::Run(const TMod& mod, RunInputs inputs, bool install,
 }
 
 CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs& inputs) {
-    const bool install = inputs.checked != inputs.manualMode;
+    const bool install = inputs.direction == RunDirection::Install;
     std::vector<modcommon::PendingWrite> writes =
         DataFileWrites(buffers, inputs.forumFolder, inputs.linebreakCheck);
-    // The record goes with the forum files, so that the two can never disagree. A log that
-    // could not be read is never replaced unseen; the files are then written alone.
-    InstallLog changed = m_log;
-    const bool record = !inputs.logKey.empty() && !m_log.unreadable() && !m_log.closeRequested();
-    if (record) {
-        changed.Record(inputs.logKey, install);
-        writes.push_back({m_log.path(), changed.Text(), std::nullopt});
+    const std::string& programFolder = m_folder.path();
+    modcommon::JournalPlace place{JournalPath(),
+                                  RunTitle(install, inputs.logKey),
+                                  {PlainFolder(inputs.forumFolder), PlainFolder(programFolder)}};
+    for (modcommon::PendingWrite& write : writes) {
+        write.path = PlainPath(write.path);
+    }
+    // The record goes with the forum files, so that the two can never disagree. It is made to
+    // install.log as it is on disk now, under the lock: another window or command may have
+    // changed it since this run began. A log that can't be read is never replaced unseen; the
+    // files are then written alone.
+    ProgramFolderLock lock(programFolder);
+    bool record = false;
+    if (!inputs.logKey.empty()) {
+        LoadedLog now = m_folder.ReadLog();
+        if (!now.failure) {
+            record = true;
+            now.log.Record(inputs.logKey, install);
+            writes.push_back({PlainPath(now.log.path()), now.log.Text(), std::nullopt});
+        }
     }
     if (writes.empty()) {
         return {};
     }
-    modcommon::JournalPlace place{JournalPath(),
-                                  RunTitle(install, inputs.logKey),
-                                  {PlainFolder(inputs.forumFolder), PlainFolder(m_programFolder)}};
-    for (modcommon::PendingWrite& write : writes) {
-        write.path = PlainPath(write.path);
-    }
-    ProgramFolderLock lock(m_programFolder);
     CommitOutcome outcome;
     outcome.failure = modcommon::CommitFiles(writes, place, m_fs);
     if (outcome.failure) {
@@ -168,10 +192,7 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
         }
         return outcome;
     }
-    if (record) {
-        m_log = std::move(changed);
-        outcome.recorded = true;
-    }
+    outcome.recorded = record;
     return outcome;
 }
 
@@ -181,26 +202,16 @@ RunCommitFn Installer::Committer() {
     };
 }
 
-// The change stays in memory even when the file can't take it, so the list shows what the user
-// did; the failure says the file is behind.
-std::optional<modcommon::FileFailure> Installer::SaveLog() {
-    ProgramFolderLock lock(m_programFolder);
-    return m_log.Save(m_fs);
-}
-
 std::optional<modcommon::FileFailure> Installer::Mark(const std::string& key) {
-    m_log.Record(key, true);
-    return SaveLog();
+    return m_folder.ChangeLog([&](InstallLog& log) { log.Record(key, true); });
 }
 
 std::optional<modcommon::FileFailure> Installer::Unmark(const std::string& key) {
-    m_log.Record(key, false);
-    return SaveLog();
+    return m_folder.ChangeLog([&](InstallLog& log) { log.Record(key, false); });
 }
 
 std::optional<modcommon::FileFailure> Installer::ClearLog() {
-    m_log.Clear();
-    return SaveLog();
+    return m_folder.ChangeLog([](InstallLog& log) { log.Clear(); });
 }
 
 std::string ForumWriteFailureText(const modcommon::FileFailure& failure) {
@@ -209,18 +220,16 @@ std::string ForumWriteFailureText(const modcommon::FileFailure& failure) {
                                   : failure.state + "The mod was not recorded.\n");
 }
 
-std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,
-                                        bool linebreakCheck) {
+std::vector<FileChange> DataFileChanges(const DataFileList& buffers, ForumFiles& files) {
     std::vector<FileChange> changes;
     std::vector<modcommon::PendingWrite> writes =
-        DataFileWrites(buffers, forumFolder, linebreakCheck);
+        DataFileWrites(buffers, files.forumFolder(), files.linebreakCheck());
     for (size_t i = 0; i < buffers.size(); ++i) {
         if (modcommon::ContentIdOf(writes[i].bytes) == buffers[i].ReadAs) {
             continue;
         }
-        std::string before;
-        modcommon::ReadRegularFile(writes[i].path, before);
-        changes.push_back({buffers[i].FileName, std::move(writes[i].path), std::move(before),
+        changes.push_back({buffers[i].FileName, std::move(writes[i].path),
+                           files.OriginalBytes(buffers[i].FileName),
                            std::move(writes[i].bytes)});
     }
     return changes;

@@ -19,7 +19,13 @@ using modcommon::BoxButtons;
 using modcommon::BoxKind;
 using modcommon::BoxRequest;
 
-constexpr std::string_view kEditorPath = "ModEditor/oxel";
+// The list showed an old state of install.log: another window or kestrune-cli changed it.
+std::string AlreadyRecordedText(const std::string& key, bool install) {
+    return "install.log already records " + key +
+           (install ? " as installed" : " as not installed") +
+           ": another Kestrune window or kestrune-cli has changed it meanwhile.\r\n\r\n"
+           "The list now shows install.log as it is; nothing was run.";
+}
 
 }  // namespace
 
@@ -27,8 +33,8 @@ InstallerSession::InstallerSession(std::string programFolder, SessionServices se
     : m_programFolder(std::move(programFolder)),
       m_services(std::move(services)),
       m_log(m_programFolder + std::string(kInstallLogFileName)),
-      m_installer(m_programFolder, m_log,
-                  m_services.fs ? *m_services.fs : modcommon::DefaultFileSystem()),
+      m_installer(ProgramFolder(m_programFolder,
+                                m_services.fs ? *m_services.fs : modcommon::DefaultFileSystem())),
       m_counterText(kModCounterInitialText) {
     if (m_services.fs == nullptr) {
         m_services.fs = &modcommon::DefaultFileSystem();
@@ -43,7 +49,7 @@ void InstallerSession::Startup() {
 void InstallerSession::StartupSettings() {
     ClearInformation();
 
-    OpenedSettings opened = OpenSettings(m_programFolder, *m_services.fs);
+    OpenedSettings opened = folder().OpenSettings();
     m_settings = std::move(opened.ini);
     if (opened.readFailure) {
         m_settingsUnreadable = true;
@@ -70,15 +76,15 @@ void InstallerSession::StartupModList() {
     }
     m_browsers = ReadBrowserList(m_settings);
 
-    if (auto failure = m_log.Load()) {
-        ReportFileFailure("Could not read the installed-mods log", *failure);
+    if ((m_logFailure = m_log.Load())) {
+        ReportFileFailure("Could not read the installed-mods log", *m_logFailure);
     }
     if (auto failure =
             m_log.ConvertOldFormatIfWanted(m_programFolder, m_services.box, *m_services.fs)) {
         ReportFileFailure("Could not save the installed-mods log", *failure);
     }
 
-    m_folders = ListModFolders(ModsFolderPath(m_programFolder));
+    m_folders = folder().ModFolders();
     m_detectionTable = ReadDetectionTable(m_settings);
     SelectModFolderForScript();
 }
@@ -127,26 +133,48 @@ void InstallerSession::SelectFolder(int index) {
 }
 
 void InstallerSession::SelectModFolderForScript() {
-    std::string name = DetectedScript();
-    int found = name.empty() ? -1 : FindFolder(name);
-    if (!name.empty() && found < 0 && SettingIsOn(m_settings, settings::kScriptAutoDetection)) {
-        ShowWarning(5, {name, ModsFolderPath(m_programFolder) + name + "/", name});
+    const FolderChoice choice = folder().FolderForScript(m_scriptPath, m_settings);
+    if (choice.detectedFolderMissing) {
+        ShowWarning(5, {choice.detected, folder().ModsPath() + choice.detected + "/",
+                        choice.detected});
     }
+    const int found = choice.detected.empty() ? -1 : FindFolder(choice.detected);
     m_selectedFolder = found >= 0 ? found : (m_folders.empty() ? -1 : 0);
     RefreshModList();
 }
 
 void InstallerSession::RefreshModList() {
+    ReloadLog();
     m_mods.clear();
     if (m_selectedFolder >= 0) {
-        std::string folder = selectedFolderName();
-        for (std::string& name : ListModFiles(ModsFolderPath(m_programFolder) + folder + "/")) {
-            bool installed = m_log.Contains(ModLogKey(folder, name));
-            m_mods.push_back({std::move(name), installed});
+        for (ListedMod& listed : folder().ListMods(selectedFolderName(), m_log)) {
+            m_mods.push_back({std::move(listed.name), listed.recorded});
         }
     }
     m_counterText = ModCounterText(m_mods.size(), m_log.size());
     m_currentItem = m_mods.empty() ? -1 : 0;
+}
+
+bool InstallerSession::ReloadLog() {
+    // An abandoned conversion ends the program; its log stays as loaded until then.
+    if (m_log.closeRequested()) {
+        return false;
+    }
+    LoadedLog now = folder().ReadLog();
+    bool changed = now.log.entries() != m_log.entries() ||
+                   now.failure.has_value() != m_log.unreadable();
+    if (changed) {
+        m_log = std::move(now.log);
+    }
+    // A tick the user just made and the log did not take goes back as well.
+    const std::string modFolder = selectedFolderName();
+    for (ModItem& mod : m_mods) {
+        const bool recorded = m_log.Contains(ModLogKey(modFolder, mod.name));
+        changed = changed || mod.ticked != recorded;
+        mod.ticked = recorded;
+    }
+    m_counterText = ModCounterText(m_mods.size(), m_log.size());
+    return changed;
 }
 
 void InstallerSession::SetCurrentItem(int index) {
@@ -194,18 +222,36 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
     }
     if (runFlag) {
         ShowModInfo();
-        // A mod read only in part must not touch the forum: its reverse would not match.
-        if (m_lastParse.faulted()) {
-            mod.ticked = !nowTicked;
-            return TickDecision::PutBack;
+        m_forumFiles.emplace(ForumFolder(), LinebreakCheck());
+        const RunRequest request{m_mod, m_lastParse, MakeRunInputs()};
+        const std::optional<RunRefusal> refusal = m_installer.Check(request, *m_forumFiles);
+        if (!refusal) {
+            return TickDecision::OpenInstallWindow;
         }
-        // The files may already be as the run would leave them, whatever the log says.
-        if (!ConfirmRunOverFiles(m_mod, ForumFolder(), LinebreakCheck(), nowTicked,
-                                 m_services.box)) {
-            mod.ticked = !nowTicked;
-            return TickDecision::PutBack;
+        mod.ticked = !nowTicked;
+        switch (*refusal) {
+            case RunRefusal::MainScriptMissing:
+                ShowError(4);
+                break;
+            case RunRefusal::ParseFaulted:
+                break;  // the parser has shown why
+            case RunRefusal::AlreadyRecorded:
+                ReloadLog();
+                m_services.box({BoxKind::Information, BoxButtons::Ok, "Information",
+                                AlreadyRecordedText(ModLogKey(selectedFolderName(), mod.name),
+                                                    nowTicked)});
+                break;
+            case RunRefusal::FilesShowResult:
+                // The files may already be as the run would leave them, whatever the log says.
+                if (m_services.box({BoxKind::Warning, BoxButtons::YesNo, "",
+                                    RepeatRunQuestionText(nowTicked)}) == BoxAnswer::Yes) {
+                    mod.ticked = nowTicked;
+                    return TickDecision::OpenInstallWindow;
+                }
+                break;
         }
-        return TickDecision::OpenInstallWindow;
+        m_forumFiles.reset();
+        return TickDecision::PutBack;
     }
     RecordTick(mod);
     m_counterText = ModCounterText(m_mods.size(), m_log.size());
@@ -213,6 +259,7 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
 }
 
 void InstallerSession::AfterRun(const RunOutcome& outcome) {
+    m_forumFiles.reset();
     if (m_manualMode || m_currentItem < 0) {
         return;
     }
@@ -224,7 +271,7 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
             // The files are written; the log could not take the record with them.
             RecordTick(mod);
         }
-        m_counterText = ModCounterText(m_mods.size(), m_log.size());
+        ReloadLog();
         return;
     }
     mod.ticked = !mod.ticked;
@@ -259,7 +306,7 @@ void InstallerSession::ClearLog() {
 }
 
 void InstallerSession::StartEditor() {
-    const std::string editor = m_programFolder + std::string(kEditorPath);
+    const std::string editor = folder().EditorPath();
     if (!modcommon::IsExistingFile(editor)) {
         ShowWarning(14);
         return;
@@ -277,26 +324,29 @@ void InstallerSession::OpenHomepage() {
 }
 
 bool InstallerSession::Shutdown() {
-    bool allWritten = true;
     m_settings.WriteString(settings::kSection, settings::kScriptpath, m_scriptPath);
-    m_settings.WriteString(settings::kSection, settings::kInstallmode,
-                           m_fastMode ? settings::kFastMode : settings::kStepByStepMode);
-    if (!m_settingsUnreadable) {
-        if (auto failure = m_settings.UpdateFile(*m_services.fs)) {
-            ReportFileFailure("Could not write the settings file", *failure);
-            allWritten = false;
-        }
+    const std::string_view mode = m_fastMode ? settings::kFastMode : settings::kStepByStepMode;
+    m_settings.WriteString(settings::kSection, settings::kInstallmode, mode);
+    if (m_settingsUnreadable) {
+        return true;
     }
-    if (auto failure = m_log.Save(*m_services.fs)) {
-        ReportFileFailure("Could not save the installed-mods log", *failure);
-        allWritten = false;
+    // Only the two keys the window owns: whatever else changed in the file meanwhile stays.
+    auto failure = folder().ChangeSettings([&](IniFile& ini) {
+        ini.WriteString(settings::kSection, settings::kScriptpath, m_scriptPath);
+        ini.WriteString(settings::kSection, settings::kInstallmode, mode);
+    });
+    if (failure) {
+        ReportFileFailure("Could not write the settings file", *failure);
+        return false;
     }
-    return allWritten;
+    return true;
 }
 
 RunInputs InstallerSession::MakeRunInputs() const {
     RunInputs inputs;
-    inputs.checked = m_currentItem >= 0 && m_mods[static_cast<size_t>(m_currentItem)].ticked;
+    const bool ticked = m_currentItem >= 0 && m_mods[static_cast<size_t>(m_currentItem)].ticked;
+    // The manual display shows what the user would do by hand: install what is not installed.
+    inputs.direction = ticked != m_manualMode ? RunDirection::Install : RunDirection::Uninstall;
     inputs.manualMode = m_manualMode;
     inputs.fast = m_fastMode;
     inputs.forumFolder = ForumFolder();
@@ -312,6 +362,20 @@ RunInputs InstallerSession::MakeRunInputs() const {
         inputs.logKey = ModLogKey(selectedFolderName(), inputs.modListItem);
     }
     return inputs;
+}
+
+std::vector<ListedModState> InstallerSession::JudgeMods() const {
+    // Without the main script there is no forum folder to read from.
+    if (!modcommon::IsExistingFile(m_scriptPath)) {
+        return {};
+    }
+    std::vector<ListedMod> listed;
+    const std::string modFolder = selectedFolderName();
+    for (const ModItem& mod : m_mods) {
+        listed.push_back({mod.name, ModLogKey(modFolder, mod.name), mod.ticked});
+    }
+    ForumFiles files(ForumFolder(), LinebreakCheck());
+    return JudgeListedMods(folder(), modFolder, listed, m_scriptPath, files);
 }
 
 std::string InstallerSession::DetectedScript() const {
@@ -352,12 +416,14 @@ void InstallerSession::ClearLogAndRefresh() {
     RefreshModList();
 }
 
-// Every change reaches the file at once, so a crash or a killed program loses no record.
+// Every change reaches the file at once, so a crash or a killed program loses no record. The
+// list then shows the file: a mark the file could not take is not shown as made.
 void InstallerSession::RecordTick(const ModItem& mod) {
     const std::string key = ModLogKey(selectedFolderName(), mod.name);
     if (auto failure = mod.ticked ? m_installer.Mark(key) : m_installer.Unmark(key)) {
         ReportFileFailure("Could not save the installed-mods log", *failure);
     }
+    ReloadLog();
 }
 
 }  // namespace kestrune

@@ -1,7 +1,6 @@
 // Asking before a run that would put a mod in twice or take out what is not there.
 #include "kestrune_core/RepeatRunQuestion.h"
 
-#include "kestrune_core/ModState.h"
 
 namespace kestrune {
 
@@ -12,16 +11,6 @@ std::string RepeatRunQuestionText(bool install) {
     }
     return "The forum's files show this mod as not installed: there is nothing of it to take "
            "out.\r\n\r\nDo you want to uninstall it anyway?";
-}
-
-bool ConfirmRunOverFiles(const TMod& mod, const std::string& forumFolder, bool linebreakCheck,
-                         bool install, const modcommon::MessageBoxFn& box) {
-    ForumFiles files(forumFolder, linebreakCheck);
-    if (!RunWouldRepeat(mod, files, install)) {
-        return true;
-    }
-    return box({modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNo, "",
-                RepeatRunQuestionText(install)}) == modcommon::BoxAnswer::Yes;
 }
 
 }  // namespace kestrune

@@ -91,6 +91,9 @@ TMain::TMain(std::string programFolder, MainWindowServices services, modcommon::
     m_session->StartupModList();
     showSession();
     connectControls();
+    m_folderWatcher.addPath(PathText(m_session->programFolder()));
+    connect(&m_folderWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &TMain::programFolderChanged);
 }
 
 TMain::~TMain() {
@@ -206,7 +209,7 @@ void TMain::showModList() {
 void TMain::showModStates() {
     QStringList lines;
     QList<bool> disagree;
-    for (const kestrune::ListedModState& listed : kestrune::JudgeListedMods(*m_session)) {
+    for (const kestrune::ListedModState& listed : m_session->JudgeMods()) {
         lines << DisplayText(kestrune::StateLine(listed));
         disagree << !listed.agrees();
     }
@@ -300,6 +303,8 @@ void TMain::runInstallWindow() {
     }
     m_runShown = true;
     m_checkListBox1->setEnabled(false);
+    // The run takes the files the check before it loaded: each file is read once.
+    m_run.SetForumFiles(m_session->manualMode() ? nullptr : m_session->forumFiles());
     // The window tells when it has closed; a run that closes at once tells before this returns.
     m_installForm->startRun(m_session->currentMod(), m_session->MakeRunInputs(),
                             m_session->TextEditor());
@@ -310,11 +315,21 @@ void TMain::runFinished(const kestrune::FinishResult& result) {
         return;
     }
     m_runShown = false;
+    m_run.SetForumFiles(nullptr);
     m_session->AfterRun(
         {m_run.CurrentStep(), m_run.ErrorCount(), result.writeFailure, result.recorded});
     showModList();
     showModStates();
     m_checkListBox1->setEnabled(true);
+}
+
+void TMain::programFolderChanged() {
+    // A run's own commit is read back when its window closes.
+    if (m_runShown || m_showing || !m_session->ReloadLog()) {
+        return;
+    }
+    showModList();
+    showModStates();
 }
 
 void TMain::exitClick() {

@@ -254,7 +254,9 @@ TEST_F(InstallerSessionTest, MarkByHandRecordsAndSavesAtOnce) {
     EXPECT_TRUE(m_box.requests.empty());
 }
 
-TEST_F(InstallerSessionTest, FailedLogSaveIsReportedAndTheMarkStaysInMemory) {
+// The list shows install.log as it is on disk: a mark the file could not take is reported and
+// not shown as made, and the next mark goes through.
+TEST_F(InstallerSessionTest, FailedLogSaveIsReportedAndTheListShowsTheFile) {
     UseForumScript();
     testsupport::FaultyFileSystem fs(testsupport::FsCall::Rename, 1, EROFS, "install.log");
     InstallerSession session(m_program.folder(), {m_box.fn(), nullptr, nullptr, &fs});
@@ -266,9 +268,42 @@ TEST_F(InstallerSessionTest, FailedLogSaveIsReportedAndTheMarkStaysInMemory) {
                                                m_program.file("install.log") + "\r\n",
                                            0),
               0u);
-    EXPECT_EQ(session.log().size(), 1u);
-    EXPECT_TRUE(session.Shutdown());  // the next save goes through
+    EXPECT_EQ(session.log().size(), 0u);
+    EXPECT_FALSE(session.mods()[0].ticked);
+    EXPECT_EQ(session.OnTickChanged(0, true, false), TickDecision::Marked);
+    EXPECT_TRUE(session.mods()[0].ticked);
     EXPECT_EQ(ReadLog(), "yabb 2.1\\" + session.mods()[0].name + "\r\n");
+}
+
+// Another program changes install.log while the window is open: the window's ticks follow the
+// file, a tick for what the log already records runs nothing, and the exit writes no log.
+TEST_F(InstallerSessionTest, LogChangedByAnotherProgramIsFollowedAndNeverOverwritten) {
+    UseForumScript();
+    InstallerSession& session = Started();
+    const int polls = ModIndex("Polls.mod");
+    ASSERT_FALSE(session.mods()[polls].ticked);
+    const std::string key = "yabb 2.1\\Polls.mod";
+
+    testsupport::WriteFile(m_program.file("install.log"), key + "\r\nyabb 2.1\\Other.mod\r\n");
+    EXPECT_TRUE(session.ReloadLog());
+    EXPECT_TRUE(session.mods()[polls].ticked);
+    EXPECT_FALSE(session.ReloadLog()) << "nothing changed since";
+
+    // The list still showed it unticked when the user ticked it.
+    testsupport::WriteFile(m_program.file("install.log"), "yabb 2.1\\Other.mod\r\n");
+    session.ReloadLog();
+    testsupport::WriteFile(m_program.file("install.log"), key + "\r\nyabb 2.1\\Other.mod\r\n");
+    m_box.requests.clear();
+    EXPECT_EQ(session.OnTickChanged(polls, true, true), TickDecision::PutBack);
+    EXPECT_TRUE(session.mods()[polls].ticked) << "the tick follows the log";
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_NE(m_box.requests[0].text.find("already records " + key + " as installed"),
+              std::string::npos)
+        << m_box.requests[0].text;
+
+    testsupport::WriteFile(m_program.file("install.log"), "yabb 2.1\\Third.mod\r\n");
+    EXPECT_TRUE(session.Shutdown());
+    EXPECT_EQ(ReadLog(), "yabb 2.1\\Third.mod\r\n");
 }
 
 TEST_F(InstallerSessionTest, ModWithParseFaultIsNeverRun) {
@@ -380,6 +415,9 @@ TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::WriteFile(m_forum.file("Sources/Post.pl"), c.post);
+        // Only a mod the log records can be unticked.
+        testsupport::WriteFile(m_program.file("install.log"),
+                               c.install ? "" : "yabb 2.1\\Clean.mod\r\n");
         m_box.requests.clear();
         m_box.answers = {c.answer};
         m_session.reset();
@@ -391,11 +429,12 @@ TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
         EXPECT_EQ(m_box.requests[0].text, kestrune::RepeatRunQuestionText(c.install));
         const bool putBack = c.expected == TickDecision::PutBack;
         EXPECT_EQ(session.mods()[clean].ticked, putBack ? !c.install : c.install);
-        EXPECT_FALSE(session.log().Contains("yabb 2.1\\Clean.mod"));
+        EXPECT_EQ(session.log().Contains("yabb 2.1\\Clean.mod"), !c.install);
     }
 
     // Files that agree with the tick: no question.
     testsupport::WriteFile(m_forum.file("Sources/Post.pl"), "old line\r\n");
+    testsupport::WriteFile(m_program.file("install.log"), "");
     m_box.requests.clear();
     m_session.reset();
     InstallerSession& session = Started();
@@ -549,7 +588,8 @@ TEST_F(InstallerSessionTest, FastModeIsWrittenAsFastMode) {
     kestrune::IniFile ini =
         kestrune::IniFile::FromText("k.ini", testsupport::ReadFile(m_program.file("kestrune.ini")));
     EXPECT_EQ(ini.ReadString("Settings", "Installmode", ""), "Fast mode");
-    EXPECT_EQ(ReadLog(), "");  // created at exit
+    EXPECT_FALSE(std::filesystem::exists(m_program.file("install.log")))
+        << "the exit has nothing of the log to write";
 }
 
 TEST_F(InstallerSessionTest, AbandonedConversionRequestsCloseAndNeverSavesTheLog) {
@@ -584,6 +624,7 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
         {"Sources/Subs.pl", "sub Subs {", modcommon::ActionKind::AddAfter, "# subs"}};
     kestrune::RunInputs inputs;
     inputs.forumFolder = m_forum.folder();
+    inputs.scriptPath = ScriptPath();
     inputs.logKey = "yabb 2.1\\Polls.mod";
 
     struct Case {
@@ -592,9 +633,9 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
         bool installed;
     };
     auto commit = [&](int stopAfter) {
-        kestrune::InstallLog log(m_program.folder() + "install.log");
         testsupport::PowerCutFileSystem dying({}, stopAfter);
-        kestrune::Installer(m_program.folder(), log, dying).Install(mod, inputs);
+        kestrune::Installer(kestrune::ProgramFolder(m_program.folder(), dying))
+            .Run({mod, {}, inputs});
         return dying.operations();
     };
     const int operations = commit(-1);
@@ -642,7 +683,7 @@ TEST_F(InstallerSessionTest, ListedModsAreJudgedByTheirFiles) {
     InstallerSession& session = Started();
     session.SelectFolder(session.FindFolder("yabb 2.1"));
 
-    const std::vector<kestrune::ListedModState> states = kestrune::JudgeListedMods(session);
+    const std::vector<kestrune::ListedModState> states = session.JudgeMods();
 
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(states[0].name, "Broken.mod");

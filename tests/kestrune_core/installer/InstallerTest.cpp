@@ -1,5 +1,6 @@
-// The installer service: what a run reports, and the commit's refusals when a forum file is no
-// longer the one that was read.
+// The installer service: what a run reports, the rules it checks before a run, the commit's
+// refusals when a forum file is no longer the one that was read, and install.log changed as it
+// is on disk, never from a copy read earlier.
 #include "kestrune_core/Installer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using kestrune::Installer;
-using kestrune::InstallLog;
+using kestrune::RunDirection;
+using kestrune::RunOptions;
+using kestrune::RunRefusal;
 using kestrune::RunReport;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -38,24 +41,33 @@ kestrune::TMod ReplyMod() {
 
 class InstallerTest : public ::testing::Test {
   protected:
-    InstallerTest() : m_log(m_program.folder() + "install.log") {
+    InstallerTest() {
+        WriteFile(m_forum.file("YaBB.pl"), "# the forum\n");
         WriteFile(m_forum.file("Sources/Post.pl"), kPost);
         WriteFile(m_forum.file("Sources/Subs.pl"), kSubs);
     }
 
-    kestrune::RunInputs Inputs() const {
+    kestrune::RunInputs Inputs(RunDirection direction = RunDirection::Install) const {
         kestrune::RunInputs inputs;
+        inputs.direction = direction;
         inputs.forumFolder = m_forum.folder();
+        inputs.scriptPath = m_forum.file("YaBB.pl");
         inputs.logKey = kKey;
         return inputs;
     }
+
+    RunReport Run(RunDirection direction, const RunOptions& options = {}) {
+        const kestrune::TMod mod = ReplyMod();
+        return m_installer.Run({mod, {}, Inputs(direction)}, options);
+    }
+
+    std::string Log() const { return ReadFile(m_program.file("install.log")); }
 
     // A run of the install window whose files are tampered with between loading and the commit.
     kestrune::FinishResult RunTamperedWith(const std::function<void()>& tamper) {
         kestrune::InstallRun run;
         run.SetCommitter(m_installer.Committer());
         kestrune::RunInputs inputs = Inputs();
-        inputs.checked = true;
         const kestrune::TMod mod = ReplyMod();
         run.Start(mod, inputs);
         tamper();
@@ -65,12 +77,13 @@ class InstallerTest : public ::testing::Test {
 
     testsupport::TempDir m_program;
     testsupport::TempDir m_forum;
-    InstallLog m_log;
-    Installer m_installer{m_program.folder(), m_log};
+    Installer m_installer{kestrune::ProgramFolder(m_program.folder())};
 };
 
 TEST_F(InstallerTest, InstallReportsStepsChangesAndTheRecordMadeWithTheFiles) {
-    RunReport report = m_installer.Install(ReplyMod(), Inputs(), {false, true, nullptr});
+    RunOptions options;
+    options.reportChanges = true;
+    RunReport report = Run(RunDirection::Install, options);
 
     EXPECT_TRUE(report.complete);
     EXPECT_TRUE(report.wrote);
@@ -84,14 +97,15 @@ TEST_F(InstallerTest, InstallReportsStepsChangesAndTheRecordMadeWithTheFiles) {
     EXPECT_EQ(report.changes[1].after, kSubsInstalled);  // in the file's own LF style
     EXPECT_NE(report.log.find("> finished. modifications successful."), std::string::npos);
     EXPECT_EQ(ReadFile(m_forum.file("Sources/Subs.pl")), kSubsInstalled);
-    EXPECT_EQ(ReadFile(m_program.file("install.log")), kKey + "\r\n");
-    EXPECT_TRUE(m_log.Contains(kKey));
+    EXPECT_EQ(Log(), kKey + "\r\n");
     EXPECT_FALSE(fs::exists(m_installer.JournalPath()));
 }
 
 TEST_F(InstallerTest, DryRunReportsTheSameAndWritesNothing) {
-    RunReport report = m_installer.Install(ReplyMod(), Inputs(),
-                                           {/*dryRun=*/true, /*reportChanges=*/true, nullptr});
+    RunOptions options;
+    options.dryRun = true;
+    options.reportChanges = true;
+    RunReport report = Run(RunDirection::Install, options);
 
     EXPECT_TRUE(report.complete);
     EXPECT_FALSE(report.wrote || report.recorded);
@@ -103,7 +117,8 @@ TEST_F(InstallerTest, DryRunReportsTheSameAndWritesNothing) {
 
 TEST_F(InstallerTest, FailingStepIsReportedWithItsCodeMessageAndText) {
     WriteFile(m_forum.file("Sources/Post.pl"), "sub Post {\r\n}\r\n");
-    RunReport report = m_installer.Uninstall(ReplyMod(), Inputs());
+    WriteFile(m_program.file("install.log"), kKey + "\r\n");
+    RunReport report = Run(RunDirection::Uninstall);
 
     EXPECT_FALSE(report.complete || report.wrote || report.recorded);
     ASSERT_EQ(report.steps.size(), 2u);
@@ -174,7 +189,7 @@ TEST_F(InstallerTest, FileNoLongerTheOneReadIsNeverReplaced) {
 TEST_F(InstallerTest, RunRefusesToCommitWhileAnInterruptedRunAwaitsRecovery) {
     WriteFile(m_installer.JournalPath(), "left by a run that could not be put right");
 
-    RunReport report = m_installer.Install(ReplyMod(), Inputs());
+    RunReport report = Run(RunDirection::Install);
 
     ASSERT_TRUE(report.writeFailure);
     EXPECT_EQ(report.writeFailure->path, m_installer.JournalPath());
@@ -185,13 +200,104 @@ TEST_F(InstallerTest, RunRefusesToCommitWhileAnInterruptedRunAwaitsRecovery) {
 TEST_F(InstallerTest, MarksAndClearingChangeTheLogAlone) {
     ASSERT_FALSE(m_installer.Mark(kKey));
     ASSERT_FALSE(m_installer.Mark("YaBB 2.1\\Other.mod"));
-    EXPECT_EQ(ReadFile(m_program.file("install.log")), kKey + "\r\nYaBB 2.1\\Other.mod\r\n");
+    EXPECT_EQ(Log(), kKey + "\r\nYaBB 2.1\\Other.mod\r\n");
     ASSERT_FALSE(m_installer.Unmark(kKey));
-    EXPECT_EQ(ReadFile(m_program.file("install.log")), "YaBB 2.1\\Other.mod\r\n");
+    EXPECT_EQ(Log(), "YaBB 2.1\\Other.mod\r\n");
     ASSERT_FALSE(m_installer.ClearLog());
-    EXPECT_EQ(ReadFile(m_program.file("install.log")), "");
-    EXPECT_EQ(m_log.size(), 0u);
+    EXPECT_EQ(Log(), "");
     EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPost);
+}
+
+// Each rule before a run has one home; a refused run reads and writes nothing.
+TEST_F(InstallerTest, CheckRefusesWhatMustNotRun) {
+    struct Case {
+        const char* name;
+        std::function<void(kestrune::RunRequest&)> arrange;
+        RunDirection direction;
+        std::optional<RunRefusal> refusal;
+    };
+    const kestrune::TMod mod = ReplyMod();
+    const std::vector<Case> cases = {
+        {"nothing against it", [](kestrune::RunRequest&) {}, RunDirection::Install, std::nullopt},
+        {"parse faulted", [](kestrune::RunRequest& r) { r.parse.faultCode = 9; },
+         RunDirection::Install, RunRefusal::ParseFaulted},
+        {"main script missing",
+         [](kestrune::RunRequest& r) { r.inputs.scriptPath += ".gone"; }, RunDirection::Install,
+         RunRefusal::MainScriptMissing},
+        {"already recorded by another program",
+         [&](kestrune::RunRequest&) { WriteFile(m_program.file("install.log"), kKey + "\r\n"); },
+         RunDirection::Install, RunRefusal::AlreadyRecorded},
+        {"uninstall of a mod not recorded", [](kestrune::RunRequest&) {},
+         RunDirection::Uninstall, RunRefusal::AlreadyRecorded},
+        {"files show it installed",
+         [&](kestrune::RunRequest&) {
+             WriteFile(m_forum.file("Sources/Post.pl"), kPostInstalled);
+             WriteFile(m_forum.file("Sources/Subs.pl"), kSubsInstalled);
+         },
+         RunDirection::Install, RunRefusal::FilesShowResult},
+    };
+    for (const Case& c : cases) {
+        WriteFile(m_forum.file("Sources/Post.pl"), kPost);
+        WriteFile(m_forum.file("Sources/Subs.pl"), kSubs);
+        fs::remove(m_program.file("install.log"));
+        kestrune::RunRequest request{mod, {}, Inputs(c.direction)};
+        c.arrange(request);
+        kestrune::ForumFiles files(m_forum.folder(), true);
+        EXPECT_EQ(m_installer.Check(request, files), c.refusal) << c.name;
+
+        const std::string post = ReadFile(m_forum.file("Sources/Post.pl"));
+        RunReport report = m_installer.Run(request);
+        EXPECT_EQ(report.refusal, c.refusal) << c.name;
+        if (c.refusal) {
+            EXPECT_FALSE(report.wrote || report.recorded) << c.name;
+            EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), post) << c.name;
+        } else {
+            EXPECT_TRUE(report.recorded) << c.name;
+        }
+    }
+}
+
+TEST_F(InstallerTest, RepeatAllowedRunsWhenOnlyTheFilesShowTheResult) {
+    WriteFile(m_forum.file("Sources/Subs.pl"), kSubsInstalled);
+    kestrune::TMod mod;
+    mod.Steps = {ReplyMod().Steps[1]};
+    const kestrune::RunRequest request{mod, {}, Inputs(RunDirection::Install)};
+    EXPECT_EQ(m_installer.Run(request).refusal, RunRefusal::FilesShowResult);
+
+    RunOptions options;
+    options.allowRepeat = true;
+    RunReport report = m_installer.Run(request, options);
+    EXPECT_FALSE(report.refusal);
+    EXPECT_TRUE(report.recorded);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Subs.pl")), kSubsInstalled + "# reply\n");
+}
+
+// Another program changes install.log while a run is under way: the run's record is added to
+// the log as it is at the commit, so the other record stays.
+TEST_F(InstallerTest, CommitRecordsIntoTheLogAsItIsOnDisk) {
+    kestrune::FinishResult finish = RunTamperedWith([&] {
+        WriteFile(m_program.file("install.log"), "YaBB 2.1\\Other.mod\r\n");
+    });
+    ASSERT_FALSE(finish.writeFailure);
+    EXPECT_TRUE(finish.recorded);
+    EXPECT_EQ(Log(), "YaBB 2.1\\Other.mod\r\n" + kKey + "\r\n");
+
+    ASSERT_FALSE(m_installer.Mark("YaBB 2.1\\Third.mod"));
+    WriteFile(m_program.file("install.log"), "YaBB 2.1\\Fourth.mod\r\n");
+    ASSERT_FALSE(m_installer.Mark("YaBB 2.1\\Fifth.mod"));
+    EXPECT_EQ(Log(), "YaBB 2.1\\Fourth.mod\r\nYaBB 2.1\\Fifth.mod\r\n");
+}
+
+// A folder where install.log should be: the record can't go with the files, so neither does.
+TEST_F(InstallerTest, LogThatCannotBeWrittenFailsTheWholeCommit) {
+    fs::create_directory(m_program.file("install.log"));
+    EXPECT_TRUE(m_installer.Mark(kKey));
+    kestrune::FinishResult finish = RunTamperedWith([] {});
+    ASSERT_TRUE(finish.writeFailure);
+    EXPECT_EQ(finish.writeFailure->path, m_program.file("install.log"));
+    EXPECT_FALSE(finish.recorded);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPost);
+    EXPECT_TRUE(fs::is_directory(m_program.file("install.log")));
 }
 
 }  // namespace

@@ -1,76 +1,109 @@
-// The installer session as the command line opens it: start-up in the program folder as the
-// window does it, then --script and --folder, and the mod that MOD names.
+// What a command works on: the program folder (settings, install.log, mod folders) and the
+// installer service, opened as the window opens them, then --script and --folder, and the mod
+// that MOD names. Stands on the core's services alone, never on the window's model.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "kestrune_cli/CliOptions.h"
 #include "kestrune_cli/TerminalBoxes.h"
 #include "kestrune_core/ForumFiles.h"
-#include "kestrune_core/InstallerSession.h"
+#include "kestrune_core/IniFile.h"
+#include "kestrune_core/InstallLog.h"
+#include "kestrune_core/Installer.h"
+#include "kestrune_core/ModParser.h"
+#include "kestrune_core/ProgramFolder.h"
 
 namespace kestrune::cli {
 
 // The mod a command works on.
 struct ModRef {
-    int item = -1;     // its index in the session's mod list; -1 when it lies in no mod folder
+    int item = -1;     // its index in mods(); -1 when it lies in no mod folder
     std::string path;  // the mod file's full path
 };
 
-// A mod found and parsed, for a command that only reads it.
+// A mod found and parsed.
 struct ParsedMod {
     ModRef ref;
-    const TMod* mod = nullptr;  // the session's current mod when listed, else the caller's
+    TMod mod;
+    ParseReport parse;
 };
-
-// How a listed mod is parsed: as the main window shows its information, or as "Manual
-// Installation" does, which also puts the session in manual mode.
-enum class ListedParse { Information, Manual };
 
 class CliSession {
   public:
     CliSession(CliOptions options, std::ostream& err);
 
-    // Opens the session. Returns an exit code when it can't be used; the reason is printed.
+    // Opens the program folder. Returns an exit code when it can't be used; the reason is
+    // printed.
     std::optional<int> Open();
 
-    InstallerSession& session() { return *m_session; }
-    TerminalBoxes& boxes() { return m_boxes; }
     const CliOptions& options() const { return m_options; }
     std::ostream& err() { return m_err; }
+    TerminalBoxes& boxes() { return m_boxes; }
+    const ProgramFolder& folder() const { return m_installer->folder(); }
+    Installer& installer() { return *m_installer; }
 
-    // Finds the mod that MOD names and makes it the current item when it is in the list. A
-    // plain name is looked up in the selected folder; a path to a file in one of the mod
-    // folders selects that folder. A missing mod prints error 8 and gives kExitBadInput.
+    const std::string& scriptPath() const { return m_scriptPath; }
+    // The main script's folder, ending in "/".
+    std::string ForumFolder() const;
+    // The forum version the script's signature names; empty when none.
+    std::string DetectedScript() const;
+    // The settings' LinebreakCheck, unless --no-linebreak-check.
+    bool LinebreakCheck() const;
+
+    const std::vector<std::string>& folders() const { return m_folders; }
+    int selectedFolder() const { return m_selectedFolder; }
+    std::string selectedFolderName() const;
+    // The selected folder's mods with what install.log records of them, as last read.
+    const std::vector<ListedMod>& mods() const { return m_mods; }
+    const InstallLog& log() const { return m_log; }
+    // Reads install.log and the selected folder again (after a change of either).
+    void Refresh();
+    // "N Mods, M Installed".
+    std::string CounterText() const;
+
+    // Finds the mod that MOD names. A plain name is looked up in the selected folder; a path
+    // to a file in one of the mod folders selects that folder. A missing mod prints error 8
+    // and gives kExitBadInput.
     std::optional<ModRef> FindMod(std::optional<int>& exitCode);
 
-    // The same for commands that record the mod in install.log: the mod must be in the list,
-    // because the log's key names a mod folder and the window must find the mod there.
+    // The same for commands that record the mod in install.log: the mod must be in a mod
+    // folder, because the log's key names the folder and the window must find the mod there.
     std::optional<ModRef> FindListedMod(std::optional<int>& exitCode);
 
-    // FindMod, then parses the mod: a listed one into the session's current mod as `how` says,
-    // any other into `outside`. A mod that does not parse gives kExitBadInput; the parser has
-    // printed its box.
-    std::optional<ParsedMod> FindParsedMod(ListedParse how, TMod& outside,
-                                           std::optional<int>& exitCode);
+    // FindMod, then parses the mod; the parser prints its faults. A faulted parse gives
+    // kExitBadInput unless `keepFaulted`, for a caller that lets the installer refuse it.
+    std::optional<ParsedMod> FindParsedMod(std::optional<int>& exitCode, bool listedOnly = false,
+                                           bool keepFaulted = false);
 
     // kExitBadInput, with error 4 printed, when the forum's main script is missing: every
     // command that reads or records the forum needs it.
     std::optional<int> MissingScript();
 
     // The forum's files as the settings and --no-linebreak-check say to read them.
-    ForumFiles Forum();
+    ForumFiles Forum() const;
+
+    // A run's inputs for `parsed` in `direction`, as the install window gathers them.
+    RunInputs MakeRunInputs(const ParsedMod& parsed, RunDirection direction) const;
 
   private:
     std::optional<ModRef> NotFound(const std::string& path, std::optional<int>& exitCode);
+    void ReportFileFailure(std::string_view what, const modcommon::FileFailure& failure);
+    void SelectFolder(int index);
 
     CliOptions m_options;
     std::ostream& m_err;
     TerminalBoxes m_boxes;
-    std::unique_ptr<InstallerSession> m_session;
+    std::optional<Installer> m_installer;
+    IniFile m_settings;
+    InstallLog m_log;
+    std::string m_scriptPath;
+    std::vector<std::string> m_folders;
+    int m_selectedFolder = -1;
+    std::vector<ListedMod> m_mods;
 };
 
 // The program folder for --home (empty: the folder of the running executable), absolute and

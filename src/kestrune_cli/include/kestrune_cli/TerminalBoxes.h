@@ -20,15 +20,10 @@ class TerminalBoxes {
     // object.
     modcommon::MessageBoxFn Fn();
 
-    // Warnings are dropped while set (used while a start-up selects a folder for a script
-    // that --script replaces at once).
-    void SetQuietWarnings(bool quiet) { m_quietWarnings = quiet; }
-
   private:
     modcommon::BoxAnswer Show(const modcommon::BoxRequest& request);
 
     std::ostream& m_err;
-    bool m_quietWarnings = false;
 };
 
 }  // namespace kestrune::cli

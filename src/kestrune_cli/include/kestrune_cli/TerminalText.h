@@ -7,7 +7,8 @@
 
 namespace kestrune::cli {
 
-// Every CR LF becomes LF; every other byte stays as it is.
+// Every CR LF becomes LF; the other control characters (all below 0x20 but LF and tab, and
+// DEL) are left out; every other byte stays as it is.
 std::string ToTerminal(std::string_view text);
 
 // Each LF-ended line of `text` with `indent` in front; a last line without LF gets one.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kestrune_core/ForumFiles.h"
-#include "kestrune_core/InstallerSession.h"
+#include "kestrune_core/ProgramFolder.h"
 #include "kestrune_core/ModState.h"
 
 namespace kestrune {
@@ -24,14 +24,14 @@ struct ListedModState {
     bool agrees() const { return RecordAgrees(recorded, status.state); }
 };
 
-// Parses (quietly: faults are kept, not shown) and judges every mod of the session's list,
-// or only item `only`, over `files`, which they share.
-std::vector<ListedModState> JudgeListedMods(const InstallerSession& session, ForumFiles& files,
+// Parses (quietly: faults are kept, not shown) and judges every mod of `mods` (the listing of
+// `modFolder`), or only item `only`, over `files`, which they share. `scriptPath` is the
+// forum's main script, which a mod's file names may refer to.
+std::vector<ListedModState> JudgeListedMods(const ProgramFolder& folder,
+                                            const std::string& modFolder,
+                                            const std::vector<ListedMod>& mods,
+                                            const std::string& scriptPath, ForumFiles& files,
                                             std::optional<int> only = std::nullopt);
-
-// The same over the session's forum folder and line-break setting; nothing while the main
-// script is missing.
-std::vector<ListedModState> JudgeListedMods(const InstallerSession& session);
 
 // One line for the mod list's tooltip: "Files: installed" and, when install.log says
 // otherwise, what it records.

@@ -30,6 +30,11 @@ class ForumFiles {
     // no such file or it could not be read.
     const TDataFile* Find(const std::string& fileToEdit);
 
+    // The bytes the file held when it was loaded, for a diff: given back from its buffer when
+    // that restores them exactly, else read again (the commit makes sure the file is still the
+    // one loaded). Empty for a missing file.
+    std::string OriginalBytes(const std::string& fileToEdit);
+
     // Takes the buffers of a successful simulated run as the files' new content.
     void Replace(const DataFileList& list);
 

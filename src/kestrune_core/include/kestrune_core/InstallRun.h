@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrune_core/ForumFiles.h"
 #include "kestrune_core/OpenFileToEdit.h"
 #include "kestrune_core/RunObserver.h"
 #include "kestrune_core/RunView.h"
@@ -25,10 +26,14 @@
 
 namespace kestrune {
 
+enum class RunDirection { Install, Uninstall };
+
 // What the caller gathers from the main window, the settings, the installed-mods log and the
 // script detection when the install window is shown.
 struct RunInputs {
-    bool checked = false;        // the current item's check mark, already changed by the click
+    // What the steps do: put the mod in or take it out. The manual display shows the mod the
+    // way the user would apply it by hand: its installation when it is not installed.
+    RunDirection direction = RunDirection::Install;
     bool manualMode = false;     // display only: nothing is loaded, applied or written
     bool fast = true;            // "Fast Installation (default)" is chosen
     std::string forumFolder;     // folder of the main script, ending in "/"
@@ -86,6 +91,9 @@ class InstallRun {
     void SetObserver(RunObserver* observer) { m_observer = observer; }
     // How Finish writes the buffers back; stays set across runs.
     void SetCommitter(RunCommitFn commit) { m_commit = std::move(commit); }
+    // Where a real run takes its buffers from: files already loaded for a check before the run,
+    // so that each file is read once. Not owned; null (the default): read from disk at Start.
+    void SetForumFiles(ForumFiles* files) { m_files = files; }
 
     // The window was shown. `mod` must outlive the run (until Finish). A fast real run applies
     // every step before this returns, unless a close is asked for while it yields.
@@ -115,7 +123,7 @@ class InstallRun {
     const std::vector<StepResult>& StepResults() const { return m_results; }
     bool ManualMode() const { return m_inputs.manualMode; }
     int StepCount() const { return m_stepCount; }  // of the last run started
-    bool Installing() const { return m_inputs.checked != m_inputs.manualMode; }
+    bool Installing() const { return m_inputs.direction == RunDirection::Install; }
     bool FastRealRun() const { return m_inputs.fast && !m_inputs.manualMode; }
 
   private:
@@ -131,6 +139,7 @@ class InstallRun {
 
     modcommon::FileSystem& m_fs;
     RunCommitFn m_commit;
+    ForumFiles* m_files = nullptr;
     RunObserver* m_observer = nullptr;
     RunView m_view;
 

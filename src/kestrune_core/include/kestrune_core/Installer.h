@@ -2,20 +2,23 @@
 // commits a run's forum files together with its install.log change. The main window and
 // kestrune-cli both call it and read its reports; neither learns an outcome any other way.
 //
-//   kestrune::InstallLog log(programFolder + "install.log");
-//   kestrune::Installer installer(programFolder, log);
-//   if (auto note = installer.Recover(); !note.empty()) tell(note);   // at every start
-//   log.Load();
-//   kestrune::RunReport report = installer.Install(mod, inputs);
-//   if (report.writeFailure) ... else if (report.recorded) ...
+// It also decides: a run starts only when Check finds nothing against it, and Install and
+// Uninstall check first themselves.
+//
+//   kestrune::Installer installer(kestrune::ProgramFolder(programFolder));
+//   if (auto note = installer.Recover(forumFolder); !note.empty()) tell(note);  // every start
+//   kestrune::RunReport report = installer.Install({mod, parse, inputs});
+//   if (report.refusal) ... else if (report.writeFailure) ... else if (report.recorded) ...
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "kestrune_core/InstallLog.h"
+#include "kestrune_core/ForumFiles.h"
 #include "kestrune_core/InstallRun.h"
+#include "kestrune_core/ModParser.h"
+#include "kestrune_core/ProgramFolder.h"
 #include "mod_common/FileSystem.h"
 #include "mod_common/Recovery.h"
 #include "mod_common/SafeWrite.h"
@@ -23,9 +26,6 @@
 #include "mod_engine/Mod.h"
 
 namespace kestrune {
-
-// Where an interrupted run's journal waits for the next start: program folder + this.
-inline constexpr std::string_view kJournalFileName = "install.journal";
 
 struct StepReport {
     int step = 0;  // 1-based
@@ -42,7 +42,24 @@ struct FileChange {
     std::string after;   // the bytes written (or that would be)
 };
 
+// Why a run may not start. Each front end words these itself; the rules live in Check alone.
+enum class RunRefusal {
+    ParseFaulted,       // the mod was read only in part: its reverse would not match
+    MainScriptMissing,  // error 4: no forum to work on
+    AlreadyRecorded,    // install.log already records what the run would record
+    FilesShowResult,    // the forum files already show what the run would do
+};
+
+// A run of one mod: the mod, how its parse went, and the run's inputs (direction, forum,
+// install.log key and the log header).
+struct RunRequest {
+    const TMod& mod;
+    ParseReport parse;
+    RunInputs inputs;
+};
+
 struct RunReport {
+    std::optional<RunRefusal> refusal;  // set: the run never started and nothing was read
     std::string log;  // the run log, exactly as the install window shows it
     std::vector<StepReport> steps;
     bool complete = false;            // every step was applied without error
@@ -56,6 +73,11 @@ struct RunOptions {
     bool dryRun = false;              // run every step, report, write nothing
     bool reportChanges = false;       // fill RunReport::changes (costs a copy of every file)
     RunObserver* observer = nullptr;  // sees the log grow, as the install window does
+    // Run even when the files already show the result (the user was asked, or --force).
+    bool allowRepeat = false;
+    // The forum's files as this command loaded them, shared by the check, the run and the
+    // report of changes; null: the installer loads them.
+    ForumFiles* files = nullptr;
 };
 
 // What the start-up's look for an interrupted run found, in words for the user.
@@ -67,37 +89,39 @@ struct RecoveryNote {
 
 class Installer {
   public:
-    // `log` is the session's installed-mods log; the service records in it and commits it.
-    Installer(std::string programFolder, InstallLog& log,
-              modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
+    explicit Installer(ProgramFolder folder);
 
     // Finishes or undoes a run that a killed process or a stopped machine left half done.
-    // Call before loading install.log.
+    // Call before reading install.log.
     RecoveryNote Recover();
 
-    // A fast run of `mod` with `inputs` (their `checked` is set to the direction), committed
-    // with its record when every step succeeded and not a dry run.
-    RunReport Install(const TMod& mod, RunInputs inputs, const RunOptions& options = {});
-    RunReport Uninstall(const TMod& mod, RunInputs inputs, const RunOptions& options = {});
+    // Why `request` may not run now, judged on install.log as it is on disk and on `files`
+    // (the forum's files, loaded once for the whole command); nothing when it may. The files
+    // showing the result already is checked last, so a caller that asks the user about it
+    // knows that nothing else stands in the way.
+    std::optional<RunRefusal> Check(const RunRequest& request, ForumFiles& files) const;
+
+    // A fast run in the request's direction, checked first, and committed with its record
+    // when every step succeeded and not a dry run.
+    RunReport Run(const RunRequest& request, const RunOptions& options = {});
 
     // The commit of the install window's run: its buffers and the record of `inputs.logKey`,
-    // as one unit. Give it to InstallRun::SetCommitter.
+    // as one unit, with install.log as it is on disk at the moment of the commit. Give it to
+    // InstallRun::SetCommitter.
     CommitOutcome CommitRun(const DataFileList& buffers, const RunInputs& inputs);
     RunCommitFn Committer();
 
-    // Changes to install.log alone (marking a mod applied by hand, clearing the log).
+    // Changes to install.log alone (marking a mod applied by hand, clearing the log), each
+    // made to the log on disk under the program folder's lock.
     std::optional<modcommon::FileFailure> Mark(const std::string& key);
     std::optional<modcommon::FileFailure> Unmark(const std::string& key);
     std::optional<modcommon::FileFailure> ClearLog();
 
-    std::string JournalPath() const;
+    const ProgramFolder& folder() const { return m_folder; }
+    std::string JournalPath() const { return m_folder.JournalPath(); }
 
   private:
-    RunReport Run(const TMod& mod, RunInputs inputs, bool install, const RunOptions& options);
-    std::optional<modcommon::FileFailure> SaveLog();
-
-    std::string m_programFolder;
-    InstallLog& m_log;
+    ProgramFolder m_folder;
     modcommon::FileSystem& m_fs;
 };
 
@@ -106,8 +130,7 @@ class Installer {
 std::string ForumWriteFailureText(const modcommon::FileFailure& failure);
 
 // The changes a run's buffers make to the files, in buffer order; unchanged files are left out.
-// What each file held is read again: the commit makes sure it is still what was loaded.
-std::vector<FileChange> DataFileChanges(const DataFileList& buffers, const std::string& forumFolder,
-                                        bool linebreakCheck);
+// What each file held comes from `files`, which the buffers were loaded from.
+std::vector<FileChange> DataFileChanges(const DataFileList& buffers, ForumFiles& files);
 
 }  // namespace kestrune

@@ -24,12 +24,14 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrune_core/FolderStates.h"
 #include "kestrune_core/IniFile.h"
 #include "kestrune_core/InstallLog.h"
 #include "kestrune_core/InstallRun.h"
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/ModInfoView.h"
 #include "kestrune_core/ModParser.h"
+#include "kestrune_core/ProgramFolder.h"
 #include "mod_common/FileSystem.h"
 #include "mod_common/MessageBox.h"
 #include "mod_common/SafeWrite.h"
@@ -105,7 +107,7 @@ class InstallerSession {
     void StartupModList();
 
     // The user abandoned the conversion of an old log: the program should end now. The log
-    // is then never saved.
+    // is then never changed.
     bool closeRequested() const { return m_log.closeRequested(); }
 
     // EnableSkin is exactly "on".
@@ -139,8 +141,13 @@ class InstallerSession {
     // when ScriptAutoDetection is "on" and no folder has that name), else the first folder;
     // then refreshes the mod list.
     void SelectModFolderForScript();
-    // Lists the selected folder's mods, ticks the installed ones, makes the first current.
+    // Lists the selected folder's mods, ticks the ones install.log records as it is on disk
+    // now, makes the first current.
     void RefreshModList();
+    // Reads install.log again, as another window or kestrune-cli may have changed it; when it
+    // did change, the ticks and the counter follow it (the current item stays). True when
+    // something changed.
+    bool ReloadLog();
 
     // --- The mod list (CheckListBox1) and the current mod.
     const std::vector<ModItem>& mods() const { return m_mods; }
@@ -166,10 +173,13 @@ class InstallerSession {
 
     // The box of `item` has just become `nowTicked` (ticked asks for installation, unticked
     // for uninstallation); `item` becomes current. Without the main script: error 4, PutBack.
-    // With `runFlag`: parses the mod again; a parse that reported a fault is never run
+    // With `runFlag`: parses the mod again and asks the installer whether the run may start: a
+    // parse that reported a fault is never run (PutBack); a mod that install.log already records
+    // as the tick asks (another program did it meanwhile) is told and the list follows the log
     // (PutBack); when the forum files already show what the tick asks for, asks Yes/No first
     // and a No is PutBack; else OpenInstallWindow: the caller disables the list, runs the
-    // install window and then calls AfterRun. Without `runFlag`: the mark is recorded and saved.
+    // install window (with forumFiles(), which the check loaded) and then calls AfterRun.
+    // Without `runFlag`: the mark is recorded and saved.
     TickDecision OnTickChanged(int item, bool nowTicked, bool runFlag);
 
     // After the install window of a real run has closed. A complete, error-free run whose
@@ -194,9 +204,10 @@ class InstallerSession {
     // A click on the homepage field: opens its text, if any.
     void OpenHomepage();
 
-    // The main window's destruction: writes Scriptpath and Installmode and the whole settings
-    // file, then saves the log (not after an abandoned conversion). Failures are reported in
-    // error boxes; returns true when everything was written.
+    // The main window's destruction: puts Scriptpath and Installmode into the settings file as
+    // it is on disk now, writing only when they changed. install.log needs nothing: every
+    // change went to it at once. Failures are reported in error boxes; returns true when
+    // everything was written.
     bool Shutdown();
 
     // --- What the install window reads.
@@ -206,8 +217,14 @@ class InstallerSession {
     const IniFile& settings() const { return m_settings; }
     const InstallLog& log() const { return m_log; }
     Installer& installer() { return m_installer; }
+    const ProgramFolder& folder() const { return m_installer.folder(); }
+    // The forum's files as the last check before a run loaded them; the run takes its buffers
+    // from them. Null until then.
+    ForumFiles* forumFiles() { return m_forumFiles ? &*m_forumFiles : nullptr; }
     const std::vector<std::string>& detectionTable() const { return m_detectionTable; }
     const std::vector<std::string>& browsers() const { return m_browsers; }
+    // What the files show of every listed mod; nothing while the main script is missing.
+    std::vector<ListedModState> JudgeMods() const;
     // The forum version detected for the current script path, empty when none.
     std::string DetectedScript() const;
     bool LinebreakCheck() const;  // LinebreakCheck is exactly "on"
@@ -231,8 +248,10 @@ class InstallerSession {
     bool m_skinned = true;
     std::vector<std::string> m_browsers;
     std::vector<std::string> m_detectionTable;
-    InstallLog m_log;
-    Installer m_installer;  // records in m_log
+    InstallLog m_log;  // install.log as last read from disk
+    std::optional<modcommon::FileFailure> m_logFailure;
+    Installer m_installer;
+    std::optional<ForumFiles> m_forumFiles;
 
     std::string m_scriptPath;
     bool m_fastMode = true;

@@ -11,6 +11,7 @@
 //   mainWindow.show();
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
@@ -55,7 +56,7 @@ class TMain final : public QWidget {
     // "/". `fs` receives every file the window's logic writes (tests make it fail).
     TMain(std::string programFolder, MainWindowServices services,
           modcommon::FileSystem& fs = modcommon::DefaultFileSystem(), QWidget* parent = nullptr);
-    // Saves kestrune.ini, then install.log, unless SaveAtExit already did.
+    // Saves the window's settings into kestrune.ini, unless SaveAtExit already did.
     ~TMain() override;
     Q_DISABLE_COPY_MOVE(TMain)
 
@@ -111,6 +112,9 @@ class TMain final : public QWidget {
     void runInstallWindow();
     void runFinished(const kestrune::FinishResult& result);
     void exitClick();
+    // Something in the program folder changed: another window or kestrune-cli may have
+    // changed install.log, and the ticks follow it.
+    void programFolderChanged();
 
     platform::MessageBoxService& m_boxes;
     platform::FileDialogService& m_dialogs;
@@ -122,6 +126,7 @@ class TMain final : public QWidget {
     bool m_saved = false;
     bool m_showing = false;  // widgets are being filled from the session: ignore their signals
     bool m_runShown = false;
+    QFileSystemWatcher m_folderWatcher;  // install.log is replaced, not written in place
 
     QPixmap m_background;  // the skinned look's picture; null in the plain look
     QPixmap m_logo;

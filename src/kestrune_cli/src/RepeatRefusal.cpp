@@ -1,21 +1,12 @@
-// Refusing a run whose result the files already show.
-#include "kestrune_cli/RepeatGuard.h"
+// The words for a run refused because the files already show its result.
+#include "kestrune_cli/RepeatRefusal.h"
 
-#include "kestrune_core/ForumFiles.h"
-#include "kestrune_core/ModState.h"
+#include "kestrune_cli/TerminalText.h"
 
 namespace kestrune::cli {
 
-std::optional<int> GuardAgainstRepeat(CliSession& cli, int item, const TMod& mod, bool install) {
-    if (cli.options().force) {
-        return std::nullopt;
-    }
-    InstallerSession& session = cli.session();
-    ForumFiles files = cli.Forum();
-    if (!RunWouldRepeat(mod, files, install)) {
-        return std::nullopt;
-    }
-    const std::string& name = session.mods()[static_cast<size_t>(item)].name;
+int RepeatRefusal(CliSession& cli, const std::string& shownName, bool install) {
+    const std::string name = ToTerminal(shownName);
     std::ostream& err = cli.err();
     if (install) {
         err << "kestrune-cli: the forum files show " << name
