@@ -14,7 +14,7 @@
 
 #include "Installation.h"
 #include "TestSupport.h"
-#include "kestrune_core/InstallerSession.h"
+#include "kestrune_viewmodel/InstallerSession.h"
 #include "kestrune_core/ModFolders.h"
 #include "oxel_core/Document.h"
 #include "oxel_core/ModReader.h"

@@ -9,7 +9,7 @@
 
 #include "ScriptedBoxFn.h"
 #include "TestSupport.h"
-#include "kestrune_core/InstallerSession.h"
+#include "kestrune_viewmodel/InstallerSession.h"
 #include "mod_common/FileSystem.h"
 #include "mod_common/MessageBox.h"
 

@@ -67,8 +67,8 @@ class PowerCut {
     kestrune::RunReport Run(modcommon::FileSystem& fs, bool install) {
         Installer installer{kestrune::ProgramFolder(m_program.folder(), fs)};
         kestrune::RunInputs inputs;
-        inputs.direction = install ? kestrune::RunDirection::Install
-                                   : kestrune::RunDirection::Uninstall;
+        inputs.direction =
+            install ? kestrune::RunDirection::Install : kestrune::RunDirection::Uninstall;
         inputs.forumFolder = m_forum.folder();
         inputs.scriptPath = m_forum.file(kFiles[0].name);
         inputs.logKey = kKey;

@@ -75,8 +75,8 @@ class InstallFormTest : public ::testing::Test {
 
     RunInputs inputs(bool checked, bool fast, bool manual = false) const {
         RunInputs in;
-        in.direction = checked != manual ? kestrune::RunDirection::Install
-                                         : kestrune::RunDirection::Uninstall;
+        in.direction =
+            checked != manual ? kestrune::RunDirection::Install : kestrune::RunDirection::Uninstall;
         in.manualMode = manual;
         in.fast = fast;
         in.forumFolder = forumFolder();

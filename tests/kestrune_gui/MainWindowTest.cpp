@@ -19,7 +19,7 @@
 
 #include "KestruneGuiTestSupport.h"
 #include "kestrune_core/KestruneSettings.h"
-#include "kestrune_core/RepeatRunQuestion.h"
+#include "kestrune_viewmodel/RepeatRunQuestion.h"
 #include "mod_engine/ErrorMessages.h"
 
 namespace kestrunegui::test {

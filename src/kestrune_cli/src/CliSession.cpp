@@ -208,8 +208,8 @@ std::optional<ModRef> CliSession::FindMod(std::optional<int>& exitCode) {
         if (item < 0) {
             return NotFound(folder().ModPath(selectedFolderName(), mod), exitCode);
         }
-        return ModRef{item, folder().ModPath(selectedFolderName(),
-                                             m_mods[static_cast<size_t>(item)].name)};
+        return ModRef{
+            item, folder().ModPath(selectedFolderName(), m_mods[static_cast<size_t>(item)].name)};
     }
 
     const std::string path = AbsolutePath(mod);

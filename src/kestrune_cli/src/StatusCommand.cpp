@@ -48,8 +48,8 @@ void WriteText(const std::vector<ListedModState>& states, ForumFiles& files, std
     for (const ListedModState& listed : states) {
         const bool agrees = listed.agrees();
         disagreeing += agrees ? 0 : 1;
-        out << (agrees ? "   " : "!! ") << ToTerminal(listed.name) << " ("
-            << ToTerminal(listed.key) << ")\n";
+        out << (agrees ? "   " : "!! ") << ToTerminal(listed.name) << " (" << ToTerminal(listed.key)
+            << ")\n";
         out << "   install.log: " << (listed.recorded ? "installed" : "not installed")
             << "; files: " << ModStateWord(listed.status.state) << "\n";
         if (listed.parseFaulted) {

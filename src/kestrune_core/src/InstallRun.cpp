@@ -67,10 +67,9 @@ void InstallRun::Start(const TMod& mod, const RunInputs& inputs) {
     Refresh();
 
     if (!manual) {
-        m_loadFailure =
-            m_files != nullptr
-                ? m_files->BuffersFor(mod, m_buffers)
-                : LoadDataFiles(m_buffers, mod, m_inputs.forumFolder, m_inputs.linebreakCheck);
+        m_loadFailure = m_files != nullptr ? m_files->BuffersFor(mod, m_buffers)
+                                           : LoadDataFiles(m_buffers, mod, m_inputs.forumFolder,
+                                                           m_inputs.linebreakCheck);
     }
     WriteHeader();
     if (m_loadFailure) {

@@ -229,8 +229,7 @@ std::vector<FileChange> DataFileChanges(const DataFileList& buffers, ForumFiles&
             continue;
         }
         changes.push_back({buffers[i].FileName, std::move(writes[i].path),
-                           files.OriginalBytes(buffers[i].FileName),
-                           std::move(writes[i].bytes)});
+                           files.OriginalBytes(buffers[i].FileName), std::move(writes[i].bytes)});
     }
     return changes;
 }

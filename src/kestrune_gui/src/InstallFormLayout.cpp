@@ -9,7 +9,7 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
-#include "kestrune_core/InstallLayout.h"
+#include "kestrune_viewmodel/InstallLayout.h"
 #include "kestrune_gui/ElidedLabel.h"
 #include "kestrune_gui/InstallForm.h"
 

@@ -221,14 +221,13 @@ TEST_F(InstallerTest, CheckRefusesWhatMustNotRun) {
         {"nothing against it", [](kestrune::RunRequest&) {}, RunDirection::Install, std::nullopt},
         {"parse faulted", [](kestrune::RunRequest& r) { r.parse.faultCode = 9; },
          RunDirection::Install, RunRefusal::ParseFaulted},
-        {"main script missing",
-         [](kestrune::RunRequest& r) { r.inputs.scriptPath += ".gone"; }, RunDirection::Install,
-         RunRefusal::MainScriptMissing},
+        {"main script missing", [](kestrune::RunRequest& r) { r.inputs.scriptPath += ".gone"; },
+         RunDirection::Install, RunRefusal::MainScriptMissing},
         {"already recorded by another program",
          [&](kestrune::RunRequest&) { WriteFile(m_program.file("install.log"), kKey + "\r\n"); },
          RunDirection::Install, RunRefusal::AlreadyRecorded},
-        {"uninstall of a mod not recorded", [](kestrune::RunRequest&) {},
-         RunDirection::Uninstall, RunRefusal::AlreadyRecorded},
+        {"uninstall of a mod not recorded", [](kestrune::RunRequest&) {}, RunDirection::Uninstall,
+         RunRefusal::AlreadyRecorded},
         {"files show it installed",
          [&](kestrune::RunRequest&) {
              WriteFile(m_forum.file("Sources/Post.pl"), kPostInstalled);
@@ -275,9 +274,8 @@ TEST_F(InstallerTest, RepeatAllowedRunsWhenOnlyTheFilesShowTheResult) {
 // Another program changes install.log while a run is under way: the run's record is added to
 // the log as it is at the commit, so the other record stays.
 TEST_F(InstallerTest, CommitRecordsIntoTheLogAsItIsOnDisk) {
-    kestrune::FinishResult finish = RunTamperedWith([&] {
-        WriteFile(m_program.file("install.log"), "YaBB 2.1\\Other.mod\r\n");
-    });
+    kestrune::FinishResult finish = RunTamperedWith(
+        [&] { WriteFile(m_program.file("install.log"), "YaBB 2.1\\Other.mod\r\n"); });
     ASSERT_FALSE(finish.writeFailure);
     EXPECT_TRUE(finish.recorded);
     EXPECT_EQ(Log(), "YaBB 2.1\\Other.mod\r\n" + kKey + "\r\n");

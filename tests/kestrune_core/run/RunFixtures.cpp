@@ -31,7 +31,8 @@ void Forum::write(const std::string& relative, const std::string& bytes) const {
 
 RunInputs Forum::Inputs(bool checked, bool fast) const {
     RunInputs inputs;
-    inputs.direction = checked ? kestrune::RunDirection::Install : kestrune::RunDirection::Uninstall;
+    inputs.direction =
+        checked ? kestrune::RunDirection::Install : kestrune::RunDirection::Uninstall;
     inputs.manualMode = false;
     inputs.fast = fast;
     inputs.forumFolder = folder();
@@ -49,7 +50,8 @@ RunInputs Forum::Inputs(bool checked, bool fast) const {
 RunInputs Forum::ManualInputs(bool checked) const {
     RunInputs inputs = Inputs(checked, true);
     // The manual display shows a ticked mod's uninstallation.
-    inputs.direction = checked ? kestrune::RunDirection::Uninstall : kestrune::RunDirection::Install;
+    inputs.direction =
+        checked ? kestrune::RunDirection::Uninstall : kestrune::RunDirection::Install;
     inputs.manualMode = true;
     return inputs;
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kestrune_core/ForumFiles.h"
-#include "kestrune_core/ProgramFolder.h"
 #include "kestrune_core/ModState.h"
+#include "kestrune_core/ProgramFolder.h"
 
 namespace kestrune {
 

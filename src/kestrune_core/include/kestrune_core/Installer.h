@@ -60,7 +60,7 @@ struct RunRequest {
 
 struct RunReport {
     std::optional<RunRefusal> refusal;  // set: the run never started and nothing was read
-    std::string log;  // the run log, exactly as the install window shows it
+    std::string log;                    // the run log, exactly as the install window shows it
     std::vector<StepReport> steps;
     bool complete = false;            // every step was applied without error
     std::vector<FileChange> changes;  // filled for a complete run that asked for them

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "kestrune_core/InstallRun.h"
-#include "kestrune_core/InstallerSession.h"
+#include "kestrune_viewmodel/InstallerSession.h"
 #include "kestrune_gui/WindowDrag.h"
 
 class QComboBox;

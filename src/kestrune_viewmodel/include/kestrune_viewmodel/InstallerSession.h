@@ -1,6 +1,7 @@
-// The installer main window's logic without its widgets: settings, forum detection, mod
-// folders, the mod list with its ticks, the current mod and the installed-mods log. The Qt
-// window and the command line drive the same object and show what it holds.
+// The installer main window's logic without its widgets: the script path, the selected mod
+// folder, the mod list with its ticks, the current mod, manual mode and the counter. It stands
+// on the program folder and the installer services, as kestrune-cli does; the Qt window drives
+// it and shows what it holds.
 //
 //   kestrune::InstallerSession session(programFolder, {box, startProgram, openDocument});
 //   session.Startup();

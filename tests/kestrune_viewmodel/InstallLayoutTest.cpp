@@ -1,7 +1,7 @@
 // The install window's layout pass.
 #include <gtest/gtest.h>
 
-#include "kestrune_core/InstallLayout.h"
+#include "kestrune_viewmodel/InstallLayout.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-
 namespace kestrune {
 
 // The question's text for installing (install = true) an installed mod, or uninstalling one

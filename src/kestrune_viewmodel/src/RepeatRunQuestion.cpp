@@ -1,6 +1,5 @@
 // Asking before a run that would put a mod in twice or take out what is not there.
-#include "kestrune_core/RepeatRunQuestion.h"
-
+#include "kestrune_viewmodel/RepeatRunQuestion.h"
 
 namespace kestrune {
 

@@ -1,5 +1,5 @@
 // The install window's layout pass as plain arithmetic.
-#include "kestrune_core/InstallLayout.h"
+#include "kestrune_viewmodel/InstallLayout.h"
 
 #include <algorithm>
 

@@ -1,28 +1,28 @@
 // The main window's logic driven without widgets: start-up, ticks, runs, log and exit.
-#include "kestrune_core/InstallerSession.h"
+#include "kestrune_viewmodel/InstallerSession.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "InstallerTestSupport.h"
 #include "PowerCutFileSystem.h"
+#include "ScriptedBoxFn.h"
 #include "TestSupport.h"
 #include "kestrune_core/FolderStates.h"
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/KestruneSettings.h"
-#include "kestrune_core/RepeatRunQuestion.h"
+#include "kestrune_viewmodel/RepeatRunQuestion.h"
 #include "mod_common/ModTags.h"
 #include "mod_engine/ErrorMessages.h"
 
 namespace {
 
-using installertest::CrLf;
 using kestrune::InstallerSession;
 using kestrune::RunOutcome;
 using kestrune::TickDecision;
 using modcommon::BoxAnswer;
 using modcommon::BoxKind;
+using testsupport::CrLf;
 using testsupport::ScriptedBoxFn;
 
 const std::string kPollsMod = CrLf({"<id>",          "Polls",        "</id>",
@@ -676,9 +676,9 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
 TEST_F(InstallerSessionTest, ListedModsAreJudgedByTheirFiles) {
     UseForumScript();
     AddMod("yabb 2.1", "Reply.mod",
-           CrLf(testsupport::Lines({{"<id>", "Reply", "</id>"},
-                                    testsupport::ModStep("Sources/Post.pl", "old", "replace",
-                                                         "new")})));
+           CrLf(testsupport::Lines(
+               {{"<id>", "Reply", "</id>"},
+                testsupport::ModStep("Sources/Post.pl", "old", "replace", "new")})));
     testsupport::WriteFile(m_forum.file("Sources/Post.pl"), "new\r\n");
     InstallerSession& session = Started();
     session.SelectFolder(session.FindFolder("yabb 2.1"));

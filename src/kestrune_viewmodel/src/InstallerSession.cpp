@@ -1,9 +1,9 @@
 // The installer main window's logic without its widgets.
-#include "kestrune_core/InstallerSession.h"
+#include "kestrune_viewmodel/InstallerSession.h"
 
 #include "kestrune_core/KestruneSettings.h"
 #include "kestrune_core/ModFolders.h"
-#include "kestrune_core/RepeatRunQuestion.h"
+#include "kestrune_viewmodel/RepeatRunQuestion.h"
 #include "kestrune_core/ScriptDetection.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
@@ -135,8 +135,8 @@ void InstallerSession::SelectFolder(int index) {
 void InstallerSession::SelectModFolderForScript() {
     const FolderChoice choice = folder().FolderForScript(m_scriptPath, m_settings);
     if (choice.detectedFolderMissing) {
-        ShowWarning(5, {choice.detected, folder().ModsPath() + choice.detected + "/",
-                        choice.detected});
+        ShowWarning(
+            5, {choice.detected, folder().ModsPath() + choice.detected + "/", choice.detected});
     }
     const int found = choice.detected.empty() ? -1 : FindFolder(choice.detected);
     m_selectedFolder = found >= 0 ? found : (m_folders.empty() ? -1 : 0);
@@ -161,8 +161,8 @@ bool InstallerSession::ReloadLog() {
         return false;
     }
     LoadedLog now = folder().ReadLog();
-    bool changed = now.log.entries() != m_log.entries() ||
-                   now.failure.has_value() != m_log.unreadable();
+    bool changed =
+        now.log.entries() != m_log.entries() || now.failure.has_value() != m_log.unreadable();
     if (changed) {
         m_log = std::move(now.log);
     }
@@ -237,9 +237,9 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
                 break;  // the parser has shown why
             case RunRefusal::AlreadyRecorded:
                 ReloadLog();
-                m_services.box({BoxKind::Information, BoxButtons::Ok, "Information",
-                                AlreadyRecordedText(ModLogKey(selectedFolderName(), mod.name),
-                                                    nowTicked)});
+                m_services.box(
+                    {BoxKind::Information, BoxButtons::Ok, "Information",
+                     AlreadyRecordedText(ModLogKey(selectedFolderName(), mod.name), nowTicked)});
                 break;
             case RunRefusal::FilesShowResult:
                 // The files may already be as the run would leave them, whatever the log says.
