@@ -1,7 +1,10 @@
 #include "FsProbe.h"
 
+#include <fcntl.h>
 #include <link.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +28,13 @@ std::string SanitizerRuntime() {
     return found;
 }
 
+void CloseIfOpen(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
 }  // namespace
 
 RunSettings Probed(const ProbeOptions& options, RunSettings settings) {
@@ -38,6 +48,10 @@ RunSettings Probed(const ProbeOptions& options, RunSettings settings) {
     if (options.killBefore > 0) {
         settings.environment.push_back("KESTRUNE_TEST_KILL_BEFORE=" +
                                        std::to_string(options.killBefore));
+    }
+    if (options.pauseBefore > 0) {
+        settings.environment.push_back("KESTRUNE_TEST_PAUSE_BEFORE=" +
+                                       std::to_string(options.pauseBefore));
     }
     return settings;
 }
@@ -70,6 +84,43 @@ std::string Describe(const TracedCall& call, const std::string& root) {
     };
     return std::to_string(call.n) + " " + call.call + " " + relative(call.path) +
            (call.second.empty() ? "" : " -> " + relative(call.second));
+}
+
+HeldCli::HeldCli(const std::vector<std::string>& args, const ProbeOptions& options) {
+    if (::pipe2(m_held, O_CLOEXEC) != 0 || ::pipe2(m_release, O_CLOEXEC) != 0) {
+        return;
+    }
+    RunSettings settings = Probed(options);
+    settings.environment.push_back("KESTRUNE_TEST_PAUSE_FDS=" + std::to_string(m_held[1]) + "," +
+                                   std::to_string(m_release[0]));
+    settings.inheritedFds = {m_held[1], m_release[0]};
+    m_child = std::make_unique<RunningCli>(args, settings);
+    // Only the child may hold these ends, so that its end shows as the end of the pipe.
+    CloseIfOpen(m_held[1]);
+    CloseIfOpen(m_release[0]);
+}
+
+HeldCli::~HeldCli() {
+    Release();
+    CloseIfOpen(m_held[0]);
+}
+
+bool HeldCli::WaitUntilHeld() {
+    char byte = 0;
+    ssize_t n = 0;
+    while ((n = ::read(m_held[0], &byte, 1)) < 0 && errno == EINTR) {
+    }
+    return n == 1;
+}
+
+CliResult HeldCli::Release() {
+    CloseIfOpen(m_release[1]);
+    CliResult result;
+    if (m_child) {
+        result = m_child->Wait();
+        m_child.reset();
+    }
+    return result;
 }
 
 }  // namespace clitest
