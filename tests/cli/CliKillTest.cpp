@@ -1,25 +1,23 @@
-// kestrune-cli install killed with SIGKILL at many moments of a run over many files: the next
-// command finishes or undoes it, so the forum and install.log agree and nothing is left behind.
+// kestrune-cli install killed with SIGKILL just before each of its file-system calls in turn:
+// the next command finishes or undoes the run, so the forum files and install.log are all as
+// before or all as after, and nothing of the run is left behind.
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
-#include <thread>
+#include <optional>
 
 #include "CliFixture.h"
+#include "FsProbe.h"
 
 namespace clitest {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
-constexpr int kFiles = 40;
 constexpr int kStepsPerFile = 5;
-constexpr int kTries = 40;
 const std::string kKey = "YaBB 2.1\\Big.mod";
 
 std::string SourceName(int file) {
@@ -38,105 +36,154 @@ std::string SourceText(int file) {
     return text;
 }
 
-std::string BigMod() {
-    std::vector<std::string> lines = {"<id>", "Big", "</id>", "<version>", "1", "</version>"};
-    for (int file = 0; file < kFiles; ++file) {
-        lines.insert(lines.end(), {"<edit file>", SourceName(file), "</edit file>"});
+std::string BigMod(int files) {
+    std::vector<std::string> mod = {"<id>", "Big", "</id>", "<version>", "1", "</version>"};
+    for (int file = 0; file < files; ++file) {
         for (int step = 0; step < kStepsPerFile; ++step) {
-            lines.insert(
-                lines.end(),
-                {"<search for>", "sub step_" + std::to_string(step) + " { }", "</search for>",
-                 "<add after>", "# added by Big, step " + std::to_string(step), "</add after>"});
+            const std::vector<std::string> lines =
+                testsupport::ModStep(SourceName(file), "sub step_" + std::to_string(step) + " { }",
+                                     "add after", "# added by Big, step " + std::to_string(step));
+            mod.insert(mod.end(), lines.begin(), lines.end());
         }
     }
-    return testsupport::CrLf(lines);
+    return testsupport::CrLf(mod);
 }
 
-class CliKillTest : public CliTest {
+// What a run may change: the forum files and install.log (nullopt while there is none).
+struct Snapshot {
+    std::map<std::string, std::string> files;
+    std::optional<std::string> log;
+    bool operator==(const Snapshot&) const = default;
+};
+
+// The names whose content differs between two snapshots, for a failure message.
+std::string Differences(const Snapshot& a, const Snapshot& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a.files) {
+        if (b.files.at(name) != bytes) {
+            names += " " + name;
+        }
+    }
+    if (a.log != b.log) {
+        names += " install.log";
+    }
+    return names;
+}
+
+// Calls 1, 1 + stride, 1 + 2 stride ... and the last, which removes the journal.
+std::vector<int> KillPoints(int total, int stride) {
+    std::vector<int> points;
+    for (int n = 1; n < total; n += stride) {
+        points.push_back(n);
+    }
+    points.push_back(total);
+    return points;
+}
+
+struct KillCase {
+    const char* name;
+    int files;
+    int stride;  // kill before every stride-th call, and always before the last one
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CliKillTest : public CliTest, public ::testing::WithParamInterface<KillCase> {
   protected:
     CliKillTest() {
-        testsupport::WriteFile(Home() + "Mods/YaBB 2.1/Big.mod", BigMod());
-        for (int file = 0; file < kFiles; ++file) {
+        testsupport::WriteFile(Home() + "Mods/YaBB 2.1/Big.mod", BigMod(GetParam().files));
+        for (int file = 0; file < GetParam().files; ++file) {
             testsupport::WriteFile(Forum() + SourceName(file), SourceText(file));
         }
     }
 
-    // A fresh copy of this test's program folder and forum, and its --home and --script.
-    std::vector<std::string> FreshCopy(const std::string& folder) const {
-        fs::copy(Home(), folder + "/program", fs::copy_options::recursive);
-        fs::copy(Forum(), folder + "/forum", fs::copy_options::recursive);
-        return {"--home", folder + "/program/", "--script", folder + "/forum/YaBB.pl"};
+    // A fresh copy of this test's program folder and forum under `root`, with the arguments
+    // that name them.
+    std::vector<std::string> FreshCopy(const std::string& root) const {
+        fs::copy(Home(), root + "/program", fs::copy_options::recursive);
+        fs::copy(Forum(), root + "/forum", fs::copy_options::recursive);
+        return {"--home", root + "/program/", "--script", root + "/forum/YaBB.pl"};
     }
 
-    std::map<std::string, std::string> Files(const std::string& forum) const {
-        std::map<std::string, std::string> files;
-        for (int file = 0; file < kFiles; ++file) {
-            files[SourceName(file)] = testsupport::ReadFile(forum + SourceName(file));
+    Snapshot SnapshotOf(const std::string& root) const {
+        Snapshot snapshot;
+        for (int file = 0; file < GetParam().files; ++file) {
+            snapshot.files[SourceName(file)] =
+                testsupport::ReadFile(root + "/forum/" + SourceName(file));
         }
-        return files;
+        if (const std::string log = root + "/program/install.log"; fs::exists(log)) {
+            snapshot.log = testsupport::ReadFile(log);
+        }
+        return snapshot;
     }
 };
 
-TEST_F(CliKillTest, NextCommandLeavesForumAndLogConsistent) {
-    const auto original = Files(Forum());
-    // One undisturbed install gives the installed files and how long a run takes.
-    std::map<std::string, std::string> installed;
-    Clock::duration runTime = Clock::duration::max();
-    for (int run = 0; run < 3; ++run) {
-        testsupport::TempDir copy;
-        std::vector<std::string> args = FreshCopy(copy.path().string());
-        args.insert(args.end(), {"install", "Big.mod"});
-        const Clock::time_point start = Clock::now();
-        ASSERT_EQ(RunCli(args).exitCode, 0);
-        runTime = std::min(runTime, Clock::now() - start);
-        installed = Files(copy.path().string() + "/forum/");
-        ASSERT_NE(installed, original);
-    }
+std::vector<std::string> With(std::vector<std::string> args,
+                              std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+}
 
-    int seenBefore = 0;
-    int seenAfter = 0;
-    int recovered = 0;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
+TEST_P(CliKillTest, TheNextCommandFinishesOrUndoesAKilledInstall) {
+    const Snapshot before = SnapshotOf(m_dir.path().string());
+
+    // An undisturbed run: the calls it makes, and what it leaves.
+    testsupport::TempDir reference;
+    const std::string traceFile = Temp() + "reference.trace";
+    const CliResult full =
+        RunCli(With(FreshCopy(reference.path().string()), {"install", "Big.mod"}),
+               Probed({.root = reference.path().string(), .trace = traceFile}));
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    const Snapshot after = SnapshotOf(reference.path().string());
+    ASSERT_NE(after.files, before.files);
+    ASSERT_EQ(after.log, kKey + "\r\n");
+    const std::vector<TracedCall> calls = ReadTrace(traceFile);
+    ASSERT_GT(calls.size(), static_cast<size_t>(GetParam().files * 6)) << "too few calls traced";
+
+    int inCommit = 0;
+    int finished = 0;
+    int undone = 0;
+    for (int n : KillPoints(static_cast<int>(calls.size()), GetParam().stride)) {
+        const std::string at =
+            "killed before call " + Describe(calls[n - 1], reference.path().string());
         testsupport::TempDir copy;
         const std::string root = copy.path().string();
-        std::vector<std::string> args = FreshCopy(root);
-        std::vector<std::string> install = args;
-        install.insert(install.end(), {"install", "Big.mod"});
+        const std::vector<std::string> args = FreshCopy(root);
 
-        const int child = StartCli(install);
-        ASSERT_GT(child, 0);
-        // From the start of a run to a little past its end.
-        std::this_thread::sleep_for(runTime * attempt * 6 / (kTries * 5));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const CliResult killed =
+            RunCli(With(args, {"install", "Big.mod"}), Probed({.root = root, .killBefore = n}));
+        ASSERT_EQ(killed.signal, SIGKILL) << at << ": the run did not reach it\n" << killed.err;
+        const bool journaled = fs::exists(root + "/program/install.journal");
 
-        std::vector<std::string> list = args;
-        list.push_back("list");
-        const CliResult next = RunCli(list);
-        EXPECT_EQ(next.exitCode, 0) << next.err;
-        recovered += next.err.find("An interrupted") != std::string::npos;
-
-        const auto now = Files(root + "/forum/");
-        const std::string logPath = root + "/program/install.log";
-        const std::string log = fs::exists(logPath) ? testsupport::ReadFile(logPath) : "";
-        const bool recorded = log.find(kKey) != std::string::npos;
-        if (now == original) {
-            ++seenBefore;
-            EXPECT_FALSE(recorded) << "attempt " << attempt;
+        const CliResult next = RunCli(With(args, {"status", "Big.mod"}));
+        EXPECT_EQ(next.exitCode, 0) << at << "\n" << next.out << next.err;
+        const Snapshot now = SnapshotOf(root);
+        const bool isBefore = now == before;
+        const bool isAfter = now == after;
+        EXPECT_TRUE(isBefore || isAfter) << at << ": unlike before in" << Differences(now, before)
+                                         << ", unlike after in" << Differences(now, after);
+        EXPECT_EQ(testsupport::LeftoverTemporaries(root), std::vector<std::string>()) << at;
+        if (journaled) {
+            ++inCommit;
+            finished += isAfter;
+            undone += isBefore;
+            EXPECT_THAT(next.err, HasSubstr(isAfter ? "was completed" : "was undone")) << at;
         } else {
-            ++seenAfter;
-            EXPECT_EQ(now, installed) << "attempt " << attempt << ": half installed";
-            EXPECT_TRUE(recorded) << "attempt " << attempt << ": installed but not recorded";
+            EXPECT_THAT(next.err, Not(HasSubstr("interrupted"))) << at;
         }
-        EXPECT_EQ(testsupport::LeftoverTemporaries(root), std::vector<std::string>())
-            << "attempt " << attempt;
     }
-    // Where the kills fell depends on the machine's load; the checks above hold wherever.
-    RecordProperty("before", seenBefore);
-    RecordProperty("after", seenAfter);
-    RecordProperty("recovered", recovered);
+    RecordProperty("killed_in_commit", inCommit);
+    EXPECT_GT(inCommit, 0) << "no kill fell while the journal was on disk";
+    EXPECT_GT(finished, 0) << "no killed commit was finished by the next command";
+    EXPECT_GT(undone, 0) << "no killed commit was undone by the next command";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliKillTest,
+                         ::testing::Values(KillCase{"FiveFilesEveryCall", 5, 1},
+                                           KillCase{"FortyFilesEveryTwelfthCall", 40, 12}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace clitest

@@ -1,4 +1,5 @@
-// Starting kestrune-cli with fork and exec, so a test can set the child's limits.
+// Starting kestrune-cli with fork and exec, so a test can set the child's limits, environment
+// and inherited files.
 #include "CliRunner.h"
 
 #include <fcntl.h>
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "TestSupport.h"
-
 namespace clitest {
 
 std::string CliPath() {
@@ -21,17 +20,42 @@ std::string CliPath() {
 
 namespace {
 
+// The test's environment with the settings' entries added, each replacing one of its name.
+std::vector<std::string> ChildEnvironment(const RunSettings& settings) {
+    std::vector<std::string> entries;
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string inherited = *entry;
+        bool replaced = false;
+        for (const std::string& added : settings.environment) {
+            replaced = replaced || nameOf(added) == nameOf(inherited);
+        }
+        if (!replaced) {
+            entries.push_back(inherited);
+        }
+    }
+    entries.insert(entries.end(), settings.environment.begin(), settings.environment.end());
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Starts kestrune-cli with its standard output and error going to the files named.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath,
             const std::string& errPath, const RunSettings& settings) {
     std::vector<std::string> argvStrings = {settings.program.empty() ? CliPath()
                                                                      : settings.program};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argvStrings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Pointers(argvStrings);
+    std::vector<std::string> envStrings = ChildEnvironment(settings);
+    std::vector<char*> envp = Pointers(envStrings);
 
     pid_t child = ::fork();
     if (child == 0) {
@@ -39,6 +63,11 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath,
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
             ::_exit(126);
+        }
+        for (int fd : settings.inheritedFds) {
+            if (::fcntl(fd, F_SETFD, 0) != 0) {
+                ::_exit(126);
+            }
         }
         if (!settings.workingFolder.empty() && ::chdir(settings.workingFolder.c_str()) != 0) {
             ::_exit(126);
@@ -58,7 +87,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath,
                 ::_exit(126);
             }
         }
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     return child;
@@ -66,23 +95,33 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath,
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings) {
-    testsupport::TempDir capture;
-    const std::string outPath = capture.file("out");
-    const std::string errPath = capture.file("err");
-    const pid_t child = Spawn(args, outPath, errPath, settings);
+RunningCli::RunningCli(const std::vector<std::string>& args, const RunSettings& settings)
+    : m_pid(Spawn(args, m_capture.file("out"), m_capture.file("err"), settings)) {}
+
+RunningCli::~RunningCli() {
+    if (m_pid > 0) {
+        Wait();
+    }
+}
+
+CliResult RunningCli::Wait() {
     CliResult result;
     int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.exitCode = WEXITSTATUS(status);
+    if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid) {
+        if (WIFEXITED(status)) {
+            result.exitCode = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            result.signal = WTERMSIG(status);
+        }
     }
-    result.out = testsupport::ReadFile(outPath);
-    result.err = testsupport::ReadFile(errPath);
+    m_pid = -1;
+    result.out = testsupport::ReadFile(m_capture.file("out"));
+    result.err = testsupport::ReadFile(m_capture.file("err"));
     return result;
 }
 
-int StartCli(const std::vector<std::string>& args) {
-    return Spawn(args, "/dev/null", "/dev/null", {});
+CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings) {
+    return RunningCli(args, settings).Wait();
 }
 
 bool Shell(const std::string& commandLine) {

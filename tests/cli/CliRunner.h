@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+
 namespace clitest {
 
 struct CliResult {
     int exitCode = -1;  // -1: the program did not exit normally
+    int signal = 0;     // the signal that ended it, 0 when it exited
     std::string out;
     std::string err;
 };
@@ -19,15 +22,29 @@ struct RunSettings {
     std::string program;                // empty: the built kestrune-cli
     // Run as nobody when the tests run as root, so that a file's permissions hold for it.
     bool unprivileged = false;
+    std::vector<std::string> environment;  // "NAME=value", added to the child's or replacing it
+    std::vector<int> inheritedFds;         // left open across exec, though made close-on-exec
 };
 
 // The built kestrune-cli.
 std::string CliPath();
 
-CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings = {});
+// kestrune-cli started and not yet waited for.
+class RunningCli {
+  public:
+    RunningCli(const std::vector<std::string>& args, const RunSettings& settings);
+    ~RunningCli();  // waits, if Wait was not called
+    RunningCli(const RunningCli&) = delete;
+    RunningCli& operator=(const RunningCli&) = delete;
 
-// Starts kestrune-cli without waiting for it, its output thrown away; the child's pid.
-int StartCli(const std::vector<std::string>& args);
+    CliResult Wait();
+
+  private:
+    testsupport::TempDir m_capture;
+    int m_pid = -1;
+};
+
+CliResult RunCli(const std::vector<std::string>& args, const RunSettings& settings = {});
 
 // Runs a shell command line; true when it exits 0.
 bool Shell(const std::string& commandLine);
