@@ -124,7 +124,7 @@ std::vector<std::string> Sorted(std::vector<std::string> keys) {
 
 // Pairs of installs, then pairs of uninstalls, each of a mod of its own: every one is
 // recorded, whichever of the two committed last.
-TEST_F(CliSharedFolderTest, DISABLED_InstallsAndUninstallsSideBySideKeepEveryRecord) {
+TEST_F(CliSharedFolderTest, InstallsAndUninstallsSideBySideKeepEveryRecord) {
     std::vector<std::string> expected;
     for (const char* command : {"install", "uninstall"}) {
         const bool installing = std::string(command) == "install";
@@ -165,7 +165,7 @@ void PrintTo(const SharedCase& c, std::ostream* out) {
 class CliSharedCommandTest : public CliSharedFolderTest,
                              public ::testing::WithParamInterface<SharedCase> {};
 
-TEST_P(CliSharedCommandTest, DISABLED_BothChangesAreInInstallLog) {
+TEST_P(CliSharedCommandTest, BothChangesAreInInstallLog) {
     const SharedCase& c = GetParam();
     for (const auto& command : c.setup) {
         ASSERT_EQ(Cli(command).exitCode, 0);
