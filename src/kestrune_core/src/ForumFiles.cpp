@@ -34,6 +34,26 @@ std::optional<modcommon::FileFailure> ForumFiles::BuffersFor(const TMod& mod, Da
     return std::nullopt;
 }
 
+std::optional<modcommon::FileFailure> ForumFiles::TakeBuffersFor(const TMod& mod,
+                                                                 DataFileList& list) {
+    if (m_keepOriginals) {
+        return BuffersFor(mod, list);
+    }
+    list.clear();
+    for (const std::string& name : DistinctFileNames(mod)) {
+        Entry& entry = Load(name);
+        if (entry.failure) {
+            list.clear();
+            return entry.failure;
+        }
+        if (entry.file) {
+            list.push_back(std::move(*entry.file));
+        }
+        m_files.erase(name);
+    }
+    return std::nullopt;
+}
+
 const TDataFile* ForumFiles::Find(const std::string& fileToEdit) {
     const Entry& entry = Load(fileToEdit);
     return entry.file ? &*entry.file : nullptr;

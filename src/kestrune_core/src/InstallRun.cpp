@@ -67,7 +67,7 @@ void InstallRun::Start(const TMod& mod, const RunInputs& inputs) {
     Refresh();
 
     if (!manual) {
-        m_loadFailure = m_files != nullptr ? m_files->BuffersFor(mod, m_buffers)
+        m_loadFailure = m_files != nullptr ? m_files->TakeBuffersFor(mod, m_buffers)
                                            : LoadDataFiles(m_buffers, mod, m_inputs.forumFolder,
                                                            m_inputs.linebreakCheck);
     }

@@ -103,6 +103,7 @@ RunReport Installer::Run(const RunRequest& request, const RunOptions& options) {
     if (files == nullptr) {
         files = &ownFiles.emplace(inputs.forumFolder, inputs.linebreakCheck);
     }
+    files->KeepOriginals(options.reportChanges);
     if (auto refusal = Check(request, *files);
         refusal && !(options.allowRepeat && *refusal == RunRefusal::FilesShowResult)) {
         report.refusal = refusal;

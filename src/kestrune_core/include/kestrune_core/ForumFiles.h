@@ -26,6 +26,12 @@ class ForumFiles {
     // empty and is named in the failure.
     std::optional<modcommon::FileFailure> BuffersFor(const TMod& mod, DataFileList& list);
 
+    // BuffersFor for a run that follows a check: the buffers move out of this object, so the
+    // files are held once, unless KeepOriginals asked for them to stay (a diff needs them). A
+    // file taken is read again if it is asked for later.
+    std::optional<modcommon::FileFailure> TakeBuffersFor(const TMod& mod, DataFileList& list);
+    void KeepOriginals(bool keep) { m_keepOriginals = keep; }
+
     // The loaded buffer of `fileToEdit` (the name as a step spells it), or null when there is
     // no such file or it could not be read.
     const TDataFile* Find(const std::string& fileToEdit);
@@ -50,6 +56,7 @@ class ForumFiles {
 
     std::string m_forumFolder;
     bool m_linebreakCheck;
+    bool m_keepOriginals = false;
     std::map<std::string, Entry> m_files;  // by the exact name: case matters on this system
 };
 
