@@ -25,16 +25,8 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/make_cli_bench.py" "$work/template" --files "$files" --file-kb "$file_kb" \
     --steps "$steps"
 
-# One run: "wall-seconds cpu-seconds peak-kilobytes", as in cli_vs_patch.sh.
-measure() {
-    local start end
-    start=$EPOCHREALTIME
-    /usr/bin/time -f "%U %S %M" -o "$work/usage" "$@" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    awk -v s="$start" -v e="$end" '{ printf "%.4f %.2f %d\n", e - s, $1 + $2, $3 }' "$work/usage"
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-column() { cut -d' ' -f"$1" "$2" | median; }
+# shellcheck source=bench/measure.sh
+source "$here/measure.sh"
 
 for ((i = 0; i < runs; i++)); do
     cp -a "$work/template" "$work/old-$i"

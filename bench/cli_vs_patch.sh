@@ -43,19 +43,8 @@ fresh
 diff -r "$work/by-cli" "$work/run/forum" >/dev/null || { echo "the results differ" >&2; exit 1; }
 rm -rf "$work/by-cli"
 
-# One run: prints "wall-seconds cpu-seconds peak-kilobytes". The wall time is taken by bash
-# around /usr/bin/time, whose own start costs both tools the same; CPU is user + system time
-# and the memory the peak resident set, both from /usr/bin/time.
-measure() {
-    local start end
-    start=$EPOCHREALTIME
-    /usr/bin/time -f "%U %S %M" -o "$work/usage" "$@" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    awk -v s="$start" -v e="$end" '{ printf "%.4f %.2f %d\n", e - s, $1 + $2, $3 }' "$work/usage"
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-column() { cut -d' ' -f"$1" "$2" | median; }
+# shellcheck source=bench/measure.sh
+source "$here/measure.sh"
 
 : >"$work/cli.txt"
 : >"$work/patch.txt"

@@ -160,8 +160,7 @@ std::optional<int> CliSession::Open() {
 }
 
 std::string CliSession::ForumFolder() const {
-    const size_t slash = m_scriptPath.rfind('/');
-    return slash == std::string::npos ? std::string() : m_scriptPath.substr(0, slash + 1);
+    return ForumFolderOf(m_scriptPath);
 }
 
 std::string CliSession::DetectedScript() const {
@@ -281,16 +280,9 @@ ForumFiles CliSession::Forum() const {
 }
 
 RunInputs CliSession::MakeRunInputs(const ParsedMod& parsed, RunDirection direction) const {
-    RunInputs inputs;
-    inputs.direction = direction;
-    inputs.manualMode = false;
-    inputs.fast = true;
-    inputs.forumFolder = ForumFolder();
+    RunInputs inputs = ForumRunInputs(m_scriptPath, m_settings, selectedFolderName(), m_log);
     inputs.linebreakCheck = LinebreakCheck();
-    inputs.scriptPath = m_scriptPath;
-    inputs.detectedScript = DetectedScript();
-    inputs.modFolderName = selectedFolderName();
-    inputs.installedMods = m_log.entries();
+    inputs.direction = direction;
     const ModInfoView info = MakeModInfoView(parsed.mod);
     inputs.modName = info.name;
     inputs.modVersion = info.version;

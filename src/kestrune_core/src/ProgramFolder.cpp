@@ -115,6 +115,23 @@ FolderChoice ProgramFolder::FolderForScript(const std::string& scriptPath,
     return choice;
 }
 
+std::string ForumFolderOf(const std::string& scriptPath) {
+    const size_t slash = scriptPath.rfind('/');
+    return slash == std::string::npos ? std::string() : scriptPath.substr(0, slash + 1);
+}
+
+RunInputs ForumRunInputs(const std::string& scriptPath, const IniFile& settings,
+                         const std::string& modFolder, const InstallLog& log) {
+    RunInputs inputs;
+    inputs.forumFolder = ForumFolderOf(scriptPath);
+    inputs.linebreakCheck = SettingIsOn(settings, settings::kLinebreakCheck);
+    inputs.scriptPath = scriptPath;
+    inputs.detectedScript = DetectForumVersion(scriptPath, ReadDetectionTable(settings));
+    inputs.modFolderName = modFolder;
+    inputs.installedMods = log.entries();
+    return inputs;
+}
+
 int FindModNamed(const std::vector<ListedMod>& mods, const std::string& name) {
     for (size_t i = 0; i < mods.size(); ++i) {
         if (mods[i].name == name) {

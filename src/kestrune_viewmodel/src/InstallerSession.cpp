@@ -3,8 +3,8 @@
 
 #include "kestrune_core/KestruneSettings.h"
 #include "kestrune_core/ModFolders.h"
-#include "kestrune_viewmodel/RepeatRunQuestion.h"
 #include "kestrune_core/ScriptDetection.h"
+#include "kestrune_viewmodel/RepeatRunQuestion.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
 #include "mod_common/TextLines.h"
@@ -90,8 +90,7 @@ void InstallerSession::StartupModList() {
 }
 
 std::string InstallerSession::ForumFolder() const {
-    size_t slash = m_scriptPath.rfind('/');
-    return slash == std::string::npos ? std::string() : m_scriptPath.substr(0, slash + 1);
+    return ForumFolderOf(m_scriptPath);
 }
 
 void InstallerSession::ChooseScript(const std::string& path) {
@@ -343,18 +342,12 @@ bool InstallerSession::Shutdown() {
 }
 
 RunInputs InstallerSession::MakeRunInputs() const {
-    RunInputs inputs;
+    RunInputs inputs = ForumRunInputs(m_scriptPath, m_settings, selectedFolderName(), m_log);
     const bool ticked = m_currentItem >= 0 && m_mods[static_cast<size_t>(m_currentItem)].ticked;
     // The manual display shows what the user would do by hand: install what is not installed.
     inputs.direction = ticked != m_manualMode ? RunDirection::Install : RunDirection::Uninstall;
     inputs.manualMode = m_manualMode;
     inputs.fast = m_fastMode;
-    inputs.forumFolder = ForumFolder();
-    inputs.linebreakCheck = LinebreakCheck();
-    inputs.scriptPath = m_scriptPath;
-    inputs.detectedScript = DetectedScript();
-    inputs.modFolderName = selectedFolderName();
-    inputs.installedMods = m_log.entries();
     inputs.modName = m_info.name;
     inputs.modVersion = m_info.version;
     if (m_currentItem >= 0) {

@@ -17,6 +17,7 @@
 
 #include "kestrune_core/IniFile.h"
 #include "kestrune_core/InstallLog.h"
+#include "kestrune_core/InstallRun.h"
 #include "kestrune_core/KestruneSettings.h"
 #include "mod_common/FileFailure.h"
 #include "mod_common/FileSystem.h"
@@ -90,6 +91,16 @@ class ProgramFolder {
     std::string m_folder;
     modcommon::FileSystem& m_fs;
 };
+
+// The folder of the forum whose main script is `scriptPath`, up to and including its last "/";
+// empty for a path without one.
+std::string ForumFolderOf(const std::string& scriptPath);
+
+// What a run's inputs say of the forum and the mod folder, as the install window's log header
+// shows them: forum folder, line-break check, script, detected version, folder, installed mods.
+// The caller adds the direction, the mode and the mod.
+RunInputs ForumRunInputs(const std::string& scriptPath, const IniFile& settings,
+                         const std::string& modFolder, const InstallLog& log);
 
 // The entry of `mods` named exactly `name`, else the first one ignoring ASCII case; -1 when none.
 int FindModNamed(const std::vector<ListedMod>& mods, const std::string& name);
