@@ -22,22 +22,20 @@ using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-Journal Sample(const std::string& root) {
+Journal Sample(const std::string& forum, const std::string& program) {
     Journal journal;
     journal.title = "installation of YaBB 2.1\\Polls.mod";
-    journal.roots = {root};
-    const std::string target = root + "Sources/Post.pl";
-    journal.files.push_back({target, target, modcommon::SiblingName(target, "tmp"),
-                             modcommon::SiblingName(target, "bak"), modcommon::ContentIdOf("old"),
-                             modcommon::ContentIdOf("new")});
-    const std::string log = root + "install.log";
-    journal.files.push_back({log, log, modcommon::SiblingName(log, "tmp"), "", std::nullopt,
-                             modcommon::ContentIdOf("YaBB 2.1\\Polls.mod\r\n")});
+    journal.roots = {forum, program};
+    journal.files.push_back({0, "Sources/Post.pl", modcommon::SiblingName("Post.pl", "tmp"),
+                             modcommon::SiblingName("Post.pl", "bak"),
+                             modcommon::ContentIdOf("old"), modcommon::ContentIdOf("new")});
+    journal.files.push_back({1, "install.log", modcommon::SiblingName("install.log", "tmp"), "",
+                             std::nullopt, modcommon::ContentIdOf("YaBB 2.1\\Polls.mod\r\n")});
     return journal;
 }
 
 TEST(JournalTest, ReadsBackWhatWasWritten) {
-    const Journal journal = Sample("/srv/forum with blanks%/");
+    const Journal journal = Sample("/srv/forum with blanks%/", "/opt/kestrune/");
     std::string whyNot;
     std::optional<Journal> read =
         modcommon::ParseJournal(modcommon::FormatJournal(journal), whyNot);
@@ -45,14 +43,17 @@ TEST(JournalTest, ReadsBackWhatWasWritten) {
     EXPECT_EQ(read->title, journal.title);
     EXPECT_EQ(read->roots, journal.roots);
     ASSERT_EQ(read->files.size(), 2u);
+    EXPECT_EQ(read->PathOf(read->files[0]), "/srv/forum with blanks%/Sources/Post.pl");
+    EXPECT_EQ(read->files[0].temp, journal.files[0].temp);
     EXPECT_EQ(read->files[0].backup, journal.files[0].backup);
     EXPECT_EQ(read->files[0].before, journal.files[0].before);
+    EXPECT_EQ(read->PathOf(read->files[1]), "/opt/kestrune/install.log");
     EXPECT_FALSE(read->files[1].before);
     EXPECT_EQ(read->files[1].after, journal.files[1].after);
 }
 
 TEST(JournalTest, UntrustworthyJournalsAreRefused) {
-    const std::string good = modcommon::FormatJournal(Sample("/srv/forum/"));
+    const std::string good = modcommon::FormatJournal(Sample("/srv/forum/", "/opt/kestrune/"));
     auto resealed = [](std::string body) {
         body = body.substr(0, body.rfind("end "));
         return body + "end " + modcommon::ContentHash(body) + "\n";
@@ -70,12 +71,16 @@ TEST(JournalTest, UntrustworthyJournalsAreRefused) {
          "\x7f"
          "ELF\x02\x01\x01 binary junk\n"},
         {"a byte changed", std::string(good).replace(good.find("Post"), 1, "p")},
-        {"a path outside its folder", replaced("/srv/forum/Sources/Post.pl ", "/etc/passwd ")},
-        {"a path climbing out",
-         replaced("/srv/forum/Sources/Post.pl ", "/srv/forum/../../etc/passwd ")},
+        {"of the first version", replaced("kestrune-journal 2", "kestrune-journal 1")},
+        {"an absolute name", replaced(" Sources/Post.pl ", " /etc/passwd ")},
+        {"a name climbing out", replaced(" Sources/Post.pl ", " Sources/../../etc/passwd ")},
+        {"a name with an empty part", replaced(" Sources/Post.pl ", " Sources//Post.pl ")},
+        {"a root that is not there", replaced("file 1 install.log", "file 2 install.log")},
         {"the root folder as root", replaced("root /srv/forum/", "root /")},
-        {"a temporary not of our naming",
-         replaced("/srv/forum/Sources/.Post.pl.tmp-", "/srv/forum/Sources/important.txt.tmp-")},
+        {"a relative root", replaced("root /srv/forum/", "root srv/forum/")},
+        {"a temporary not of our naming", replaced(" .Post.pl.tmp-", " important.txt.tmp-")},
+        {"a temporary in another folder", replaced(" .Post.pl.tmp-", " ../.Post.pl.tmp-")},
+        {"a backup of another file", replaced(" .Post.pl.bak-", " .YaBB.pl.bak-")},
         {"no files", resealed(good.substr(0, good.find("file ")) + "end \n")},
     };
     for (const auto& [name, text] : cases) {
@@ -90,7 +95,8 @@ TEST(JournalTest, UntrustedJournalIsKeptAsideAndNothingIsTouched) {
     WriteFile(program.file("forum.pl"), "precious");
     WriteFile(program.file("install.journal"), "kestrune-journal 1\ntitle torn");
 
-    RecoveryResult result = modcommon::RecoverJournal(program.file("install.journal"));
+    RecoveryResult result =
+        modcommon::RecoverJournal(program.file("install.journal"), {program.folder()});
 
     EXPECT_EQ(result.outcome, RecoveryResult::Outcome::Untrusted);
     EXPECT_NE(result.detail.find("install.journal.untrusted-1"), std::string::npos)
@@ -99,8 +105,9 @@ TEST(JournalTest, UntrustedJournalIsKeptAsideAndNothingIsTouched) {
     EXPECT_EQ(ReadFile(program.file("install.journal.untrusted-1")),
               "kestrune-journal 1\ntitle torn");
     EXPECT_EQ(ReadFile(program.file("forum.pl")), "precious");
-    EXPECT_EQ(modcommon::RecoverJournal(program.file("install.journal")).outcome,
-              RecoveryResult::Outcome::Nothing);
+    EXPECT_EQ(
+        modcommon::RecoverJournal(program.file("install.journal"), {program.folder()}).outcome,
+        RecoveryResult::Outcome::Nothing);
 }
 
 // The third file's switch fails, and putting the first one back fails too: the first keeps its
@@ -133,7 +140,7 @@ TEST(JournalTest, FailedUndoKeepsTheOriginalAndTheNextStartPutsItBack) {
     EXPECT_EQ(ReadFile(dir.file("c.pl")), "old c.pl");
     ASSERT_TRUE(fs::exists(dir.file("install.journal")));
 
-    RecoveryResult result = modcommon::RecoverJournal(dir.file("install.journal"));
+    RecoveryResult result = modcommon::RecoverJournal(dir.file("install.journal"), {dir.folder()});
 
     EXPECT_EQ(result.outcome, RecoveryResult::Outcome::Undone) << result.detail;
     EXPECT_EQ(result.title, "installation of X.mod");

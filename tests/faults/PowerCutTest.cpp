@@ -77,7 +77,7 @@ class PowerCut {
 
     RecoveryResult::Outcome Recover(modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) {
         InstallLog log(m_program.folder() + "install.log");
-        return Installer(m_program.folder(), log, fs).Recover().result.outcome;
+        return Installer(m_program.folder(), log, fs).Recover(m_forum.folder()).result.outcome;
     }
 
     std::vector<std::string> Folders() const { return {m_program.path(), m_forum.path()}; }

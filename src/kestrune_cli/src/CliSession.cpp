@@ -30,17 +30,35 @@ std::string AbsolutePath(const std::string& path) {
     return (ec ? fs::path(path) : absolute).lexically_normal().string();
 }
 
-// True when the settings file exists and belongs to another version, so that start-up is
-// about to replace it.
-bool SettingsWillBeReplaced(const std::string& programFolder) {
+// The settings file as it is before start-up opens it; nothing when it can't be read.
+std::optional<IniFile> SettingsOnDisk(const std::string& programFolder) {
     const std::string path = programFolder + std::string(kSettingsFileName);
     std::string bytes;
     if (modcommon::ReadRegularFile(path, bytes)) {
-        return false;
+        return std::nullopt;
     }
-    IniFile ini = IniFile::FromText(path, bytes);
-    return ini.ReadString(settings::kSection, settings::kVersion, kProgramVersion) !=
-           kProgramVersion;
+    return IniFile::FromText(path, bytes);
+}
+
+// True when the settings file exists and belongs to another version, so that start-up is
+// about to replace it.
+bool SettingsWillBeReplaced(const std::string& programFolder) {
+    std::optional<IniFile> ini = SettingsOnDisk(programFolder);
+    return ini && ini->ReadString(settings::kSection, settings::kVersion, kProgramVersion) !=
+                      kProgramVersion;
+}
+
+// The forum folder the command works on: that of --script, else of kestrune.ini's Scriptpath.
+std::string ForumFolderInUse(const std::string& programFolder,
+                             const std::optional<std::string>& script) {
+    std::string path;
+    if (script) {
+        path = AbsolutePath(*script);
+    } else if (std::optional<IniFile> ini = SettingsOnDisk(programFolder)) {
+        path = ini->ReadString(settings::kSection, settings::kScriptpath, "");
+    }
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // The recovery's account on one line of standard error.
@@ -96,11 +114,13 @@ std::optional<int> CliSession::Open() {
         m_err << "kestrune-cli: the program folder " << programFolder << " does not exist\n";
         return kExitBadInput;
     }
-    // Before anything reads install.log: a run that a kill or a stopped machine interrupted
-    // is finished or undone first. The session's own look then finds nothing.
+    // Before anything reads install.log: a run on the forum in use that a kill or a stopped
+    // machine interrupted is finished or undone first. The session's own look then finds
+    // nothing, unless the run waits for another forum.
     {
         InstallLog unused(programFolder + std::string(kInstallLogFileName));
-        RecoveryNote recovery = Installer(programFolder, unused).Recover();
+        RecoveryNote recovery = Installer(programFolder, unused)
+                                    .Recover(ForumFolderInUse(programFolder, m_options.script));
         if (!recovery.empty()) {
             m_err << "kestrune-cli: " << OneLine(recovery.text) << "\n";
         }

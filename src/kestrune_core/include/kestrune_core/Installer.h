@@ -4,7 +4,7 @@
 //
 //   kestrune::InstallLog log(programFolder + "install.log");
 //   kestrune::Installer installer(programFolder, log);
-//   if (auto note = installer.Recover(); !note.empty()) tell(note);   // at every start
+//   if (auto note = installer.Recover(forumFolder); !note.empty()) tell(note);  // every start
 //   log.Load();
 //   kestrune::RunReport report = installer.Install(mod, inputs);
 //   if (report.writeFailure) ... else if (report.recorded) ...
@@ -71,9 +71,10 @@ class Installer {
     Installer(std::string programFolder, InstallLog& log,
               modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 
-    // Finishes or undoes a run that a killed process or a stopped machine left half done.
-    // Call before loading install.log.
-    RecoveryNote Recover();
+    // Finishes or undoes a run on `forumFolder` that a killed process or a stopped machine left
+    // half done; a run on another forum is left for a start there. Call before loading
+    // install.log.
+    RecoveryNote Recover(const std::string& forumFolder);
 
     // A fast run of `mod` with `inputs` (their `checked` is set to the direction), committed
     // with its record when every step succeeded and not a dry run.
