@@ -3,11 +3,13 @@
 #include "mod_common/Journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "PowerCutFileSystem.h"
 #include "TestSupport.h"
 #include "mod_common/ContentHash.h"
 #include "mod_common/Recovery.h"
@@ -153,6 +155,83 @@ TEST(JournalTest, FailedUndoKeepsTheOriginalAndTheNextStartPutsItBack) {
     }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"a.pl", "b.pl", "c.pl"}));
+}
+
+// A recovery finds each file from the roots alone, never following a link: a file whose link
+// leads out of them could not be put right after a crash, so it is not written at all. A link
+// that stays inside is written through, as ever.
+TEST(JournalTest, ACommitRefusesAFileWhoseLinkLeadsOutsideItsFolders) {
+    struct Case {
+        const char* name;
+        const char* path;  // in the forum
+        const char* link;  // the link in the forum and where it points, "" for none
+        const char* to;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"a file linked outside", "Post.pl", "Post.pl", "@/Post.pl", true},
+        {"a file in a folder linked outside", "Sources/Post.pl", "Sources", "@", true},
+        {"a file linked inside", "YaBB.pl", "YaBB.pl", "real/YaBB.pl", false},
+    };
+    for (const Case& c : cases) {
+        TempDir forum;
+        TempDir outside;
+        auto resolved = [&](std::string to) {
+            return to[0] == '@' ? outside.path().string() + to.substr(1) : to;
+        };
+        WriteFile(forum.file("Display.pl"), "old display");
+        WriteFile(outside.file("Post.pl"), "outside");
+        WriteFile(forum.file("real/YaBB.pl"), "old yabb");
+        fs::create_symlink(resolved(c.to), forum.file(c.link));
+        const modcommon::JournalPlace place{
+            forum.file("install.journal"), "installation of X.mod", {forum.folder()}};
+
+        auto failure = modcommon::CommitFiles(
+            {{forum.file("Display.pl"), "new display"}, {forum.file(c.path), "new"}}, place);
+
+        EXPECT_EQ(ReadFile(outside.file("Post.pl")), "outside") << c.name;
+        EXPECT_TRUE(fs::is_symlink(forum.file(c.link))) << c.name;
+        EXPECT_EQ(testsupport::LeftoverTemporaries(forum.folder()), std::vector<std::string>())
+            << c.name;
+        EXPECT_EQ(testsupport::LeftoverTemporaries(outside.folder()), std::vector<std::string>())
+            << c.name;
+        if (c.refused) {
+            ASSERT_TRUE(failure) << c.name;
+            EXPECT_EQ(failure->path, forum.file(c.path)) << c.name;
+            EXPECT_EQ(failure->reason,
+                      "the file is reached through a symbolic link that leads outside the forum "
+                      "folder; a run there could not be put right after a crash")
+                << c.name;
+            EXPECT_EQ(ReadFile(forum.file("Display.pl")), "old display") << c.name;
+        } else {
+            EXPECT_FALSE(failure) << c.name << ": " << failure->reason;
+            EXPECT_EQ(ReadFile(forum.file("real/YaBB.pl")), "new") << c.name;
+            EXPECT_EQ(ReadFile(forum.file("Display.pl")), "new display") << c.name;
+        }
+    }
+}
+
+// A recovery trusts no journal that others may write. Ours must not become one under a umask
+// that lets the group write: a run killed once the journal is in place is still undone.
+TEST(JournalTest, TheJournalIsWritableByItsOwnerAloneWhateverTheUmask) {
+    TempDir dir;
+    WriteFile(dir.file("a.pl"), "old a");
+    WriteFile(dir.file("b.pl"), "old b");
+    const modcommon::JournalPlace place{
+        dir.file("install.journal"), "installation of X.mod", {dir.folder()}};
+    const mode_t umask = ::umask(0);
+    // Open, write, mode, flush, close and rename put the journal in place.
+    testsupport::PowerCutFileSystem dying({}, 6);
+    modcommon::CommitFiles({{dir.file("a.pl"), "new a"}, {dir.file("b.pl"), "new b"}}, place,
+                           dying);
+    ::umask(umask);
+
+    ASSERT_TRUE(fs::exists(dir.file("install.journal")));
+    EXPECT_EQ(fs::status(dir.file("install.journal")).permissions(), fs::perms(0600));
+    EXPECT_EQ(modcommon::RecoverJournal(dir.file("install.journal"), {dir.folder()}).outcome,
+              RecoveryResult::Outcome::Undone);
+    EXPECT_EQ(ReadFile(dir.file("a.pl")), "old a");
+    EXPECT_EQ(testsupport::LeftoverTemporaries(dir.folder()), std::vector<std::string>());
 }
 
 }  // namespace
