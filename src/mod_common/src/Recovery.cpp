@@ -140,6 +140,16 @@ class Recovery {
     }
 
     RecoveryResult Run() {
+        RecoveryResult result;
+        result.title = m_journal.title;
+        // A killed commit may not have made the journal's name durable yet. Whatever this
+        // recovery flushes must not outlive it: a power cut would leave it unexplained.
+        if (m_fs.SyncFolder(JournalFolder()) != 0) {
+            result.outcome = Outcome::Stuck;
+            result.detail = "The journal " + m_journalPath + " could not be flushed (" +
+                            Reason(errno) + "); the next start tries again.";
+            return result;
+        }
         bool finishable = !m_journal.undo;
         for (size_t i = 0; i < m_journal.files.size(); ++i) {
             const JournalEntry& e = m_journal.files[i];
@@ -155,9 +165,6 @@ class Recovery {
         finishable = finishable && FlushNewContents();
         finishable ? Finish() : Undo();
         FlushFolders(&m_stuck);
-
-        RecoveryResult result;
-        result.title = m_journal.title;
         if (!m_stuck.empty()) {
             result.outcome = Outcome::Stuck;
             result.detail =
@@ -167,7 +174,7 @@ class Recovery {
         RemoveOwnFiles();
         FlushFolders(nullptr);
         m_fs.Unlink(m_journalPath);
-        m_fs.SyncFolder(FolderOf(m_journalPath));
+        m_fs.SyncFolder(JournalFolder());
         result.outcome = finishable ? Outcome::Finished : Outcome::Undone;
         return result;
     }
@@ -177,8 +184,13 @@ class Recovery {
         return s.folder->open() ? s.folder->Look(name) : NameState{NameState::Kind::Other, {}};
     }
 
-    // The new contents still to be renamed in, then every folder (the temporaries', backups'
-    // and journal's names) made durable first.
+    std::string JournalFolder() const {
+        const std::string folder = FolderOf(m_journalPath);
+        return folder.empty() ? "." : folder;
+    }
+
+    // The new contents still to be renamed in, then every folder (the temporaries' and
+    // backups' names) made durable first.
     bool FlushNewContents() {
         for (size_t i = 0; i < m_states.size(); ++i) {
             FileState& s = m_states[i];
@@ -191,7 +203,7 @@ class Recovery {
                 return false;
             }
         }
-        return m_fs.SyncFolder(FolderOf(m_journalPath)) == 0;
+        return true;
     }
 
     void Finish() {
