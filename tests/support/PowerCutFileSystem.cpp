@@ -147,17 +147,20 @@ int PowerCutFileSystem::Fsync(int fd) {
         return -1;
     }
     struct stat st {};
-    ::fstat(fd, &st);
+    if (::fstat(fd, &st) != 0) {
+        return -1;
+    }
     if (S_ISDIR(st.st_mode)) {
         SyncNames(PathOfDescriptor(fd), false);
     } else {
         SyncData(IdOf(st.st_ino), "/proc/self/fd/" + std::to_string(fd));
     }
-    return FileSystem::Fsync(fd);
+    return 0;
 }
 
 int PowerCutFileSystem::SyncFileSystem(const std::string& folder) {
-    if (!Operate()) {
+    struct stat where {};
+    if (!Operate() || ::stat(folder.empty() ? "." : folder.c_str(), &where) != 0) {
         return -1;
     }
     for (const std::string& watched : m_folders) {
@@ -168,15 +171,20 @@ int PowerCutFileSystem::SyncFileSystem(const std::string& folder) {
             SyncData(IdOf(st.st_ino), path);
         }
     }
-    return FileSystem::SyncFileSystem(folder);
+    return 0;
 }
 
 int PowerCutFileSystem::SyncFolder(const std::string& folder) {
-    if (!Operate()) {
+    struct stat st {};
+    if (!Operate() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+        return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
         return -1;
     }
     SyncNames(folder, false);
-    return FileSystem::SyncFolder(folder);
+    return 0;
 }
 
 int PowerCutFileSystem::Close(int fd) {

@@ -2,6 +2,7 @@
 // RestoreDurableState has run the watched folders hold only what had been flushed, as a machine
 // would find them after a power cut: names created, renamed or removed survive only when their
 // folder (or the whole file system) was synced, and a file's bytes only when it was fsynced.
+// Its flushes only note what became durable: the tests never wait on the real disk.
 //
 // Without RestoreDurableState the same stop is a killed process: what it wrote stays, in memory
 // only until flushed. The start after the kill continues on that disk with
