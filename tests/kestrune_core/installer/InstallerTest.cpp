@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "PowerCutFileSystem.h"
 #include "TestSupport.h"
 #include "mod_common/ModTags.h"
 
@@ -192,6 +193,59 @@ TEST_F(InstallerTest, MarksAndClearingChangeTheLogAlone) {
     EXPECT_EQ(ReadFile(m_program.file("install.log")), "");
     EXPECT_EQ(m_log.size(), 0u);
     EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPost);
+}
+
+// One program folder, two forums: a run on the other one, killed once its files were switched,
+// waits for a start there. Here nothing is touched, no run commits, and both say how to finish
+// it; the run's title, which the mod names, reaches no terminal with its control characters.
+TEST_F(InstallerTest, ARunOnAnotherForumWaitsForAStartThere) {
+    WriteFile(m_forum.file("YaBB.pl"), "#!/usr/bin/perl\r\n");
+    testsupport::TempDir other;
+    WriteFile(other.file("YaBB.cgi"), "#!/usr/bin/perl\r\n");
+    WriteFile(other.file("Sources/Post.pl"), kPost);
+    WriteFile(other.file("Sources/Subs.pl"), kSubs);
+    kestrune::RunInputs there = Inputs();
+    there.forumFolder = other.folder();
+    there.logKey = "YaBB 2.1\\Re\x1b[2Jply\r.mod";
+    auto runThere = [&](int stopAfter) {
+        InstallLog log(m_program.folder() + "install.log");
+        testsupport::PowerCutFileSystem dying({}, stopAfter);
+        Installer(m_program.folder(), log, dying).Install(ReplyMod(), there);
+        return dying.operations();
+    };
+    const int operations = runThere(-1);
+    WriteFile(other.file("Sources/Post.pl"), kPost);
+    WriteFile(other.file("Sources/Subs.pl"), kSubs);
+    fs::remove(m_program.file("install.log"));
+    runThere(operations - 2);  // the journal's removal and its flush are left
+    ASSERT_TRUE(fs::exists(m_installer.JournalPath()));
+    const std::string folder = fs::canonical(other.path()).string() + "/";
+    const std::string waits =
+        "An interrupted installation of YaBB 2.1\\Re[2Jply.mod of the forum in " + folder +
+        " waits to be finished; nothing was touched. Finish it with: "
+        "kestrune-cli --script '" +
+        folder + "YaBB.cgi' status";
+
+    const kestrune::RecoveryNote here = m_installer.Recover(m_forum.folder());
+    const RunReport report = m_installer.Install(ReplyMod(), Inputs());
+
+    EXPECT_EQ(here.result.outcome, modcommon::RecoveryResult::Outcome::OtherForum);
+    EXPECT_EQ(here.text, waits);
+    ASSERT_TRUE(report.writeFailure);
+    EXPECT_EQ(report.writeFailure->path, m_installer.JournalPath());
+    EXPECT_EQ(report.writeFailure->reason, waits);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPost);
+    EXPECT_TRUE(fs::exists(m_installer.JournalPath()));
+
+    InstallLog log(m_program.folder() + "install.log");
+    const kestrune::RecoveryNote atOther =
+        Installer(m_program.folder(), log).Recover(other.folder());
+
+    EXPECT_EQ(atOther.result.outcome, modcommon::RecoveryResult::Outcome::Finished) << atOther.text;
+    EXPECT_EQ(ReadFile(other.file("Sources/Post.pl")), kPostInstalled);
+    EXPECT_FALSE(fs::exists(m_installer.JournalPath()));
+    EXPECT_FALSE(m_installer.Install(ReplyMod(), Inputs()).writeFailure);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPostInstalled);
 }
 
 }  // namespace
