@@ -77,6 +77,8 @@ TEST(JournalTest, UntrustworthyJournalsAreRefused) {
         {"an absolute name", replaced(" Sources/Post.pl ", " /etc/passwd ")},
         {"a name climbing out", replaced(" Sources/Post.pl ", " Sources/../../etc/passwd ")},
         {"a name with an empty part", replaced(" Sources/Post.pl ", " Sources//Post.pl ")},
+        {"a name with a NUL", replaced(" Sources/Post.pl ", " Sources%00/Post.pl ")},
+        {"a root with a NUL", replaced("root /srv/forum/", "root /srv/forum%00/")},
         {"a root that is not there", replaced("file 1 install.log", "file 2 install.log")},
         {"the root folder as root", replaced("root /srv/forum/", "root /")},
         {"a relative root", replaced("root /srv/forum/", "root srv/forum/")},

@@ -135,7 +135,8 @@ bool IsSiblingLeaf(const std::string& target, const std::string& candidate, std:
 }
 
 bool IsRelativeName(std::string_view name) {
-    if (name.empty() || name.front() == '/') {
+    // A NUL would end the name a system call sees before the one checked here.
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) {
         return false;
     }
     size_t start = 0;

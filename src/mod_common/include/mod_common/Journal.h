@@ -41,7 +41,7 @@ std::string FormatJournal(const Journal& journal);
 // as our writes name them.
 std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot);
 
-// A name below a root: not empty, no leading "/", and no empty, "." or ".." part.
+// A name below a root: not empty, no leading "/", no NUL, and no empty, "." or ".." part.
 bool IsRelativeName(std::string_view name);
 
 // The hidden sibling names that writes use for temporaries ("tmp") and backups ("bak").
