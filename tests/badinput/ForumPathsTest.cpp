@@ -10,6 +10,7 @@
 
 #include "Installation.h"
 #include "TestSupport.h"
+#include "kestrune_core/ModFolders.h"
 #include "kestrune_core/OpenFileToEdit.h"
 #include "mod_engine/DataFiles.h"
 #include "mod_engine/ErrorMessages.h"
@@ -146,16 +147,44 @@ TEST(OddFileToEdit, FoldersAndOverlongNamesFailTheRunAndNothingIsWritten) {
 
 TEST(SymlinkedForumFiles, ALinkIsWrittenThroughAndStaysALink) {
     Installation installation;
-    testsupport::TempDir elsewhere;  // the administrator keeps the real script here
+    // The administrator keeps the real script in a folder of the forum of their own.
+    const std::string real = installation.ForumFile("Shared/Post.pl");
+    testsupport::WriteFile(real, hardening::kPostOriginal);
+    fs::remove(installation.ForumFile("Sources/Post.pl"));
+    fs::create_symlink(real, installation.ForumFile("Sources/Post.pl"));
+    installation.Start();
+
+    EXPECT_EQ(installation.Tick(std::string(hardening::kQuickReply), true).errorCount, 0);
+    EXPECT_TRUE(fs::is_symlink(installation.ForumFile("Sources/Post.pl")));
+    EXPECT_EQ(testsupport::ReadFile(real), hardening::kPostInstalled);
+    EXPECT_EQ(installation.Boxes().TakeTexts(), "");
+}
+
+// A recovery only acts inside the forum and program folders: a run through a link that leads
+// out of them could not be put right after a crash, so it is not written at all.
+TEST(SymlinkedForumFiles, ALinkLeadingOutOfTheForumIsRefusedAndNothingIsWritten) {
+    Installation installation;
+    testsupport::TempDir elsewhere;
     testsupport::WriteFile(elsewhere.file("Post.pl"), hardening::kPostOriginal);
     fs::remove(installation.ForumFile("Sources/Post.pl"));
     fs::create_symlink(elsewhere.file("Post.pl"), installation.ForumFile("Sources/Post.pl"));
     installation.Start();
 
-    EXPECT_EQ(installation.Tick(std::string(hardening::kQuickReply), true).errorCount, 0);
+    installation.Tick(std::string(hardening::kQuickReply), true);
+
+    EXPECT_NE(installation.Boxes().TakeTexts().find(
+                  "the file is reached through a symbolic link that leads outside the forum "
+                  "folder; a run there could not be put right after a crash"),
+              std::string::npos);
     EXPECT_TRUE(fs::is_symlink(installation.ForumFile("Sources/Post.pl")));
-    EXPECT_EQ(testsupport::ReadFile(elsewhere.file("Post.pl")), hardening::kPostInstalled);
-    EXPECT_EQ(installation.Boxes().TakeTexts(), "");
+    EXPECT_EQ(testsupport::ReadFile(elsewhere.file("Post.pl")), hardening::kPostOriginal);
+    EXPECT_EQ(testsupport::ReadFile(installation.ForumFile("Sources/Display.pl")),
+              hardening::kDisplayOriginal);
+    EXPECT_FALSE(installation.Session().log().Contains(kestrune::ModLogKey(
+        std::string(hardening::kModFolder), std::string(hardening::kQuickReply))));
+    EXPECT_EQ(testsupport::LeftoverTemporaries(installation.ForumFolder()),
+              std::vector<std::string>());
+    EXPECT_EQ(testsupport::LeftoverTemporaries(elsewhere.folder()), std::vector<std::string>());
 }
 
 TEST(SymlinkedForumFiles, DanglingAndLoopingLinksFailTheRunAndNothingIsWritten) {

@@ -3,11 +3,13 @@
 #include "mod_common/Journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "PowerCutFileSystem.h"
 #include "TestSupport.h"
 #include "mod_common/ContentHash.h"
 #include "mod_common/Recovery.h"
@@ -22,22 +24,20 @@ using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-Journal Sample(const std::string& root) {
+Journal Sample(const std::string& forum, const std::string& program) {
     Journal journal;
     journal.title = "installation of YaBB 2.1\\Polls.mod";
-    journal.roots = {root};
-    const std::string target = root + "Sources/Post.pl";
-    journal.files.push_back({target, target, modcommon::SiblingName(target, "tmp"),
-                             modcommon::SiblingName(target, "bak"), modcommon::ContentIdOf("old"),
-                             modcommon::ContentIdOf("new")});
-    const std::string log = root + "install.log";
-    journal.files.push_back({log, log, modcommon::SiblingName(log, "tmp"), "", std::nullopt,
-                             modcommon::ContentIdOf("YaBB 2.1\\Polls.mod\r\n")});
+    journal.roots = {forum, program};
+    journal.files.push_back({0, "Sources/Post.pl", modcommon::SiblingName("Post.pl", "tmp"),
+                             modcommon::SiblingName("Post.pl", "bak"),
+                             modcommon::ContentIdOf("old"), modcommon::ContentIdOf("new")});
+    journal.files.push_back({1, "install.log", modcommon::SiblingName("install.log", "tmp"), "",
+                             std::nullopt, modcommon::ContentIdOf("YaBB 2.1\\Polls.mod\r\n")});
     return journal;
 }
 
 TEST(JournalTest, ReadsBackWhatWasWritten) {
-    const Journal journal = Sample("/srv/forum with blanks%/");
+    const Journal journal = Sample("/srv/forum with blanks%/", "/opt/kestrune/");
     std::string whyNot;
     std::optional<Journal> read =
         modcommon::ParseJournal(modcommon::FormatJournal(journal), whyNot);
@@ -45,14 +45,17 @@ TEST(JournalTest, ReadsBackWhatWasWritten) {
     EXPECT_EQ(read->title, journal.title);
     EXPECT_EQ(read->roots, journal.roots);
     ASSERT_EQ(read->files.size(), 2u);
+    EXPECT_EQ(read->PathOf(read->files[0]), "/srv/forum with blanks%/Sources/Post.pl");
+    EXPECT_EQ(read->files[0].temp, journal.files[0].temp);
     EXPECT_EQ(read->files[0].backup, journal.files[0].backup);
     EXPECT_EQ(read->files[0].before, journal.files[0].before);
+    EXPECT_EQ(read->PathOf(read->files[1]), "/opt/kestrune/install.log");
     EXPECT_FALSE(read->files[1].before);
     EXPECT_EQ(read->files[1].after, journal.files[1].after);
 }
 
 TEST(JournalTest, UntrustworthyJournalsAreRefused) {
-    const std::string good = modcommon::FormatJournal(Sample("/srv/forum/"));
+    const std::string good = modcommon::FormatJournal(Sample("/srv/forum/", "/opt/kestrune/"));
     auto resealed = [](std::string body) {
         body = body.substr(0, body.rfind("end "));
         return body + "end " + modcommon::ContentHash(body) + "\n";
@@ -70,12 +73,18 @@ TEST(JournalTest, UntrustworthyJournalsAreRefused) {
          "\x7f"
          "ELF\x02\x01\x01 binary junk\n"},
         {"a byte changed", std::string(good).replace(good.find("Post"), 1, "p")},
-        {"a path outside its folder", replaced("/srv/forum/Sources/Post.pl ", "/etc/passwd ")},
-        {"a path climbing out",
-         replaced("/srv/forum/Sources/Post.pl ", "/srv/forum/../../etc/passwd ")},
+        {"of the first version", replaced("kestrune-journal 2", "kestrune-journal 1")},
+        {"an absolute name", replaced(" Sources/Post.pl ", " /etc/passwd ")},
+        {"a name climbing out", replaced(" Sources/Post.pl ", " Sources/../../etc/passwd ")},
+        {"a name with an empty part", replaced(" Sources/Post.pl ", " Sources//Post.pl ")},
+        {"a name with a NUL", replaced(" Sources/Post.pl ", " Sources%00/Post.pl ")},
+        {"a root with a NUL", replaced("root /srv/forum/", "root /srv/forum%00/")},
+        {"a root that is not there", replaced("file 1 install.log", "file 2 install.log")},
         {"the root folder as root", replaced("root /srv/forum/", "root /")},
-        {"a temporary not of our naming",
-         replaced("/srv/forum/Sources/.Post.pl.tmp-", "/srv/forum/Sources/important.txt.tmp-")},
+        {"a relative root", replaced("root /srv/forum/", "root srv/forum/")},
+        {"a temporary not of our naming", replaced(" .Post.pl.tmp-", " important.txt.tmp-")},
+        {"a temporary in another folder", replaced(" .Post.pl.tmp-", " ../.Post.pl.tmp-")},
+        {"a backup of another file", replaced(" .Post.pl.bak-", " .YaBB.pl.bak-")},
         {"no files", resealed(good.substr(0, good.find("file ")) + "end \n")},
     };
     for (const auto& [name, text] : cases) {
@@ -90,7 +99,8 @@ TEST(JournalTest, UntrustedJournalIsKeptAsideAndNothingIsTouched) {
     WriteFile(program.file("forum.pl"), "precious");
     WriteFile(program.file("install.journal"), "kestrune-journal 1\ntitle torn");
 
-    RecoveryResult result = modcommon::RecoverJournal(program.file("install.journal"));
+    RecoveryResult result =
+        modcommon::RecoverJournal(program.file("install.journal"), {program.folder()});
 
     EXPECT_EQ(result.outcome, RecoveryResult::Outcome::Untrusted);
     EXPECT_NE(result.detail.find("install.journal.untrusted-1"), std::string::npos)
@@ -99,8 +109,9 @@ TEST(JournalTest, UntrustedJournalIsKeptAsideAndNothingIsTouched) {
     EXPECT_EQ(ReadFile(program.file("install.journal.untrusted-1")),
               "kestrune-journal 1\ntitle torn");
     EXPECT_EQ(ReadFile(program.file("forum.pl")), "precious");
-    EXPECT_EQ(modcommon::RecoverJournal(program.file("install.journal")).outcome,
-              RecoveryResult::Outcome::Nothing);
+    EXPECT_EQ(
+        modcommon::RecoverJournal(program.file("install.journal"), {program.folder()}).outcome,
+        RecoveryResult::Outcome::Nothing);
 }
 
 // The third file's switch fails, and putting the first one back fails too: the first keeps its
@@ -133,7 +144,7 @@ TEST(JournalTest, FailedUndoKeepsTheOriginalAndTheNextStartPutsItBack) {
     EXPECT_EQ(ReadFile(dir.file("c.pl")), "old c.pl");
     ASSERT_TRUE(fs::exists(dir.file("install.journal")));
 
-    RecoveryResult result = modcommon::RecoverJournal(dir.file("install.journal"));
+    RecoveryResult result = modcommon::RecoverJournal(dir.file("install.journal"), {dir.folder()});
 
     EXPECT_EQ(result.outcome, RecoveryResult::Outcome::Undone) << result.detail;
     EXPECT_EQ(result.title, "installation of X.mod");
@@ -146,6 +157,83 @@ TEST(JournalTest, FailedUndoKeepsTheOriginalAndTheNextStartPutsItBack) {
     }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"a.pl", "b.pl", "c.pl"}));
+}
+
+// A recovery finds each file from the roots alone, never following a link: a file whose link
+// leads out of them could not be put right after a crash, so it is not written at all. A link
+// that stays inside is written through, as ever.
+TEST(JournalTest, ACommitRefusesAFileWhoseLinkLeadsOutsideItsFolders) {
+    struct Case {
+        const char* name;
+        const char* path;  // in the forum
+        const char* link;  // the link in the forum and where it points, "" for none
+        const char* to;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"a file linked outside", "Post.pl", "Post.pl", "@/Post.pl", true},
+        {"a file in a folder linked outside", "Sources/Post.pl", "Sources", "@", true},
+        {"a file linked inside", "YaBB.pl", "YaBB.pl", "real/YaBB.pl", false},
+    };
+    for (const Case& c : cases) {
+        TempDir forum;
+        TempDir outside;
+        auto resolved = [&](std::string to) {
+            return to[0] == '@' ? outside.path().string() + to.substr(1) : to;
+        };
+        WriteFile(forum.file("Display.pl"), "old display");
+        WriteFile(outside.file("Post.pl"), "outside");
+        WriteFile(forum.file("real/YaBB.pl"), "old yabb");
+        fs::create_symlink(resolved(c.to), forum.file(c.link));
+        const modcommon::JournalPlace place{
+            forum.file("install.journal"), "installation of X.mod", {forum.folder()}};
+
+        auto failure = modcommon::CommitFiles(
+            {{forum.file("Display.pl"), "new display"}, {forum.file(c.path), "new"}}, place);
+
+        EXPECT_EQ(ReadFile(outside.file("Post.pl")), "outside") << c.name;
+        EXPECT_TRUE(fs::is_symlink(forum.file(c.link))) << c.name;
+        EXPECT_EQ(testsupport::LeftoverTemporaries(forum.folder()), std::vector<std::string>())
+            << c.name;
+        EXPECT_EQ(testsupport::LeftoverTemporaries(outside.folder()), std::vector<std::string>())
+            << c.name;
+        if (c.refused) {
+            ASSERT_TRUE(failure) << c.name;
+            EXPECT_EQ(failure->path, forum.file(c.path)) << c.name;
+            EXPECT_EQ(failure->reason,
+                      "the file is reached through a symbolic link that leads outside the forum "
+                      "folder; a run there could not be put right after a crash")
+                << c.name;
+            EXPECT_EQ(ReadFile(forum.file("Display.pl")), "old display") << c.name;
+        } else {
+            EXPECT_FALSE(failure) << c.name << ": " << failure->reason;
+            EXPECT_EQ(ReadFile(forum.file("real/YaBB.pl")), "new") << c.name;
+            EXPECT_EQ(ReadFile(forum.file("Display.pl")), "new display") << c.name;
+        }
+    }
+}
+
+// A recovery trusts no journal that others may write. Ours must not become one under a umask
+// that lets the group write: a run killed once the journal is in place is still undone.
+TEST(JournalTest, TheJournalIsWritableByItsOwnerAloneWhateverTheUmask) {
+    TempDir dir;
+    WriteFile(dir.file("a.pl"), "old a");
+    WriteFile(dir.file("b.pl"), "old b");
+    const modcommon::JournalPlace place{
+        dir.file("install.journal"), "installation of X.mod", {dir.folder()}};
+    const mode_t umask = ::umask(0);
+    // Open, write, mode, flush, close and rename put the journal in place.
+    testsupport::PowerCutFileSystem dying({}, 6);
+    modcommon::CommitFiles({{dir.file("a.pl"), "new a"}, {dir.file("b.pl"), "new b"}}, place,
+                           dying);
+    ::umask(umask);
+
+    ASSERT_TRUE(fs::exists(dir.file("install.journal")));
+    EXPECT_EQ(fs::status(dir.file("install.journal")).permissions(), fs::perms(0600));
+    EXPECT_EQ(modcommon::RecoverJournal(dir.file("install.journal"), {dir.folder()}).outcome,
+              RecoveryResult::Outcome::Undone);
+    EXPECT_EQ(ReadFile(dir.file("a.pl")), "old a");
+    EXPECT_EQ(testsupport::LeftoverTemporaries(dir.folder()), std::vector<std::string>());
 }
 
 }  // namespace

@@ -56,6 +56,19 @@ int ArmedFileSystem::Link(const std::string& from, const std::string& to) {
 int ArmedFileSystem::Unlink(const std::string& path) {
     return Target().Unlink(path);
 }
+int ArmedFileSystem::RealPath(const std::string& path, std::string& resolved) {
+    return Target().RealPath(path, resolved);
+}
+int ArmedFileSystem::OpenAt(int folder, const std::string& name, int flags, mode_t mode) {
+    return Target().OpenAt(folder, name, flags, mode);
+}
+int ArmedFileSystem::RenameAt(int fromFolder, const std::string& from, int toFolder,
+                              const std::string& to) {
+    return Target().RenameAt(fromFolder, from, toFolder, to);
+}
+int ArmedFileSystem::UnlinkAt(int folder, const std::string& name) {
+    return Target().UnlinkAt(folder, name);
+}
 
 Installation::Installation() {
     testsupport::WriteFile(m_forum.file("YaBB.pl"),

@@ -46,6 +46,11 @@ class ArmedFileSystem final : public modcommon::FileSystem {
     int Rename(const std::string& from, const std::string& to) override;
     int Link(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;
+    int RealPath(const std::string& path, std::string& resolved) override;
+    int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override;
+    int RenameAt(int fromFolder, const std::string& from, int toFolder,
+                 const std::string& to) override;
+    int UnlinkAt(int folder, const std::string& name) override;
 
   private:
     modcommon::FileSystem& Target();

@@ -77,7 +77,9 @@ class PowerCut {
     }
 
     RecoveryResult::Outcome Recover(modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) {
-        return Installer(kestrune::ProgramFolder(m_program.folder(), fs)).Recover().result.outcome;
+        return Installer(kestrune::ProgramFolder(m_program.folder(), fs))
+            .Recover(m_forum.folder())
+            .result.outcome;
     }
 
     std::vector<std::string> Folders() const { return {m_program.path(), m_forum.path()}; }
@@ -156,6 +158,10 @@ TEST_P(PowerCutTest, EveryCutIsRecoveredToAllBeforeOrAllAfter) {
         } else {
             EXPECT_EQ(outcome, RecoveryResult::Outcome::Nothing) << "cut after " << k;
         }
+        if (k == operations) {
+            // The commit's last flush made the journal's removal durable.
+            EXPECT_EQ(outcome, RecoveryResult::Outcome::Nothing) << "no cut";
+        }
         EXPECT_EQ(machine.Strays(), std::vector<std::string>()) << "cut after " << k;
         // A second start finds nothing left to do.
         EXPECT_EQ(machine.Recover(), RecoveryResult::Outcome::Nothing) << "cut after " << k;
@@ -207,6 +213,48 @@ TEST(PowerCutRecoveryTest, KilledRecoveryIsPutRightByTheNextStart) {
         }
     }
     EXPECT_GT(recoveriesCut, 0);
+}
+
+// A commit killed after its k-th operation leaves what it wrote to be flushed some time later;
+// the next start's recovery then loses power after its j-th operation. Whatever k and j, the
+// start after the power comes back finds everything before or everything after: no file holding
+// bytes that never reached the disk, as a recovery renaming unflushed temporaries in would leave.
+TEST(PowerCutRecoveryTest, PowerCutDuringTheRecoveryOfAKilledCommitLosesNothing) {
+    int commitOperations = 0;
+    {
+        PowerCut clean(false);
+        PowerCutFileSystem counter(clean.Folders(), -1);
+        clean.Run(counter, true);
+        commitOperations = counter.operations();
+    }
+    int finished = 0;
+    for (int k = 0; k <= commitOperations; ++k) {
+        int recoveryOperations = 0;
+        {
+            PowerCut machine(false);
+            PowerCutFileSystem killed(machine.Folders(), k);
+            machine.Run(killed, true);
+            PowerCutFileSystem counter(killed, -1);
+            finished += machine.Recover(counter) == RecoveryResult::Outcome::Finished;
+            recoveryOperations = counter.operations();
+        }
+        for (int j = 0; j <= recoveryOperations; ++j) {
+            PowerCut machine(false);
+            PowerCutFileSystem killed(machine.Folders(), k);
+            machine.Run(killed, true);
+            PowerCutFileSystem disk(killed, j);
+            machine.Recover(disk);
+            disk.RestoreDurableState();
+
+            machine.Recover();
+            const std::string state = machine.State();
+            EXPECT_TRUE(state == "before" || state == "after")
+                << "commit killed after " << k << ", power lost after " << j << ": " << state;
+            EXPECT_EQ(machine.Strays(), std::vector<std::string>())
+                << "commit killed after " << k << ", power lost after " << j;
+        }
+    }
+    EXPECT_GT(finished, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(InstallAndUninstall, PowerCutTest,

@@ -639,9 +639,9 @@ TEST_F(InstallerSessionTest, StartUpPutsRightARunKilledDuringItsCommit) {
         return dying.operations();
     };
     const int operations = commit(-1);
-    // Five operations put the journal in place, two more write the first temporary; the last
-    // one removes the journal.
-    for (const Case& c : {Case{7, "was undone", false}, Case{operations - 1, "was completed", true},
+    // Six operations put the journal in place, two more write the first temporary; the last
+    // two remove the journal and flush its removal.
+    for (const Case& c : {Case{8, "was undone", false}, Case{operations - 2, "was completed", true},
                           Case{-1, "", true}}) {
         m_session.reset();
         m_box.requests.clear();

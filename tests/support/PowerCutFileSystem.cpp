@@ -11,8 +11,29 @@
 namespace testsupport {
 namespace fs = std::filesystem;
 
+namespace {
+
+// The path a descriptor was opened as, for the flushes of folders held open.
+std::string PathOfDescriptor(int fd) {
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string();
+}
+
+// Real and without a trailing "/", as a folder held open reports its own path.
+std::string RealFolderPath(const std::string& folder) {
+    std::string path = fs::weakly_canonical(folder).string();
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+}  // namespace
+
 PowerCutFileSystem::PowerCutFileSystem(std::vector<std::string> folders, int cutAfter)
     : m_folders(std::move(folders)), m_cutAfter(cutAfter) {
+    for (std::string& folder : m_folders) {
+        folder = RealFolderPath(folder);
+    }
     for (const std::string& folder : m_folders) {
         for (const std::string& path : WatchedFiles(folder, true)) {
             struct stat st {};
@@ -22,6 +43,12 @@ PowerCutFileSystem::PowerCutFileSystem(std::vector<std::string> folders, int cut
             m_durableData[id] = ReadFile(path);
         }
     }
+}
+
+PowerCutFileSystem::PowerCutFileSystem(const PowerCutFileSystem& killed, int cutAfter)
+    : PowerCutFileSystem(killed) {
+    m_cutAfter = cutAfter;
+    m_operations = 0;
 }
 
 bool PowerCutFileSystem::Operate() {
@@ -63,8 +90,9 @@ std::vector<std::string> PowerCutFileSystem::WatchedFiles(const std::string& fol
     return files;
 }
 
-void PowerCutFileSystem::SyncNames(const std::string& folder, bool recursive) {
-    const std::string prefix = fs::path(folder).lexically_normal().string() + "/";
+void PowerCutFileSystem::SyncNames(const std::string& named, bool recursive) {
+    const std::string folder = RealFolderPath(named);
+    const std::string prefix = folder + "/";
     for (auto it = m_durableNames.begin(); it != m_durableNames.end();) {
         const bool inside = it->first.rfind(prefix, 0) == 0 &&
                             (recursive || it->first.find('/', prefix.size()) == std::string::npos);
@@ -119,13 +147,20 @@ int PowerCutFileSystem::Fsync(int fd) {
         return -1;
     }
     struct stat st {};
-    ::fstat(fd, &st);
-    SyncData(IdOf(st.st_ino), "/proc/self/fd/" + std::to_string(fd));
-    return FileSystem::Fsync(fd);
+    if (::fstat(fd, &st) != 0) {
+        return -1;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        SyncNames(PathOfDescriptor(fd), false);
+    } else {
+        SyncData(IdOf(st.st_ino), "/proc/self/fd/" + std::to_string(fd));
+    }
+    return 0;
 }
 
 int PowerCutFileSystem::SyncFileSystem(const std::string& folder) {
-    if (!Operate()) {
+    struct stat where {};
+    if (!Operate() || ::stat(folder.empty() ? "." : folder.c_str(), &where) != 0) {
         return -1;
     }
     for (const std::string& watched : m_folders) {
@@ -136,15 +171,20 @@ int PowerCutFileSystem::SyncFileSystem(const std::string& folder) {
             SyncData(IdOf(st.st_ino), path);
         }
     }
-    return FileSystem::SyncFileSystem(folder);
+    return 0;
 }
 
 int PowerCutFileSystem::SyncFolder(const std::string& folder) {
-    if (!Operate()) {
+    struct stat st {};
+    if (!Operate() || ::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+        return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
         return -1;
     }
     SyncNames(folder, false);
-    return FileSystem::SyncFolder(folder);
+    return 0;
 }
 
 int PowerCutFileSystem::Close(int fd) {
@@ -191,6 +231,28 @@ int PowerCutFileSystem::Link(const std::string& from, const std::string& to) {
 
 int PowerCutFileSystem::Unlink(const std::string& path) {
     return Operate() ? FileSystem::Unlink(path) : -1;
+}
+
+int PowerCutFileSystem::OpenAt(int folder, const std::string& name, int flags, mode_t mode) {
+    if (!Operate()) {
+        return -1;
+    }
+    int fd = FileSystem::OpenAt(folder, name, flags, mode);
+    if (fd >= 0 && (flags & O_CREAT)) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        m_idOfInode[st.st_ino] = m_nextId++;
+    }
+    return fd;
+}
+
+int PowerCutFileSystem::RenameAt(int fromFolder, const std::string& from, int toFolder,
+                                 const std::string& to) {
+    return Operate() ? FileSystem::RenameAt(fromFolder, from, toFolder, to) : -1;
+}
+
+int PowerCutFileSystem::UnlinkAt(int folder, const std::string& name) {
+    return Operate() ? FileSystem::UnlinkAt(folder, name) : -1;
 }
 
 }  // namespace testsupport

@@ -2,6 +2,11 @@
 // RestoreDurableState has run the watched folders hold only what had been flushed, as a machine
 // would find them after a power cut: names created, renamed or removed survive only when their
 // folder (or the whole file system) was synced, and a file's bytes only when it was fsynced.
+// Its flushes only note what became durable: the tests never wait on the real disk.
+//
+// Without RestoreDurableState the same stop is a killed process: what it wrote stays, in memory
+// only until flushed. The start after the kill continues on that disk with
+// PowerCutFileSystem(killed, cutAfter), which knows what the killed one never flushed.
 #pragma once
 
 #include <map>
@@ -16,6 +21,8 @@ class PowerCutFileSystem final : public modcommon::FileSystem {
   public:
     // Whatever is in `folders` (and below) now counts as durable. `cutAfter` < 0: never.
     PowerCutFileSystem(std::vector<std::string> folders, int cutAfter);
+    // The same disk after the process that used `killed` died: only what it flushed is durable.
+    PowerCutFileSystem(const PowerCutFileSystem& killed, int cutAfter);
 
     // Operations that change or flush something, counted so far.
     int operations() const { return m_operations; }
@@ -37,12 +44,16 @@ class PowerCutFileSystem final : public modcommon::FileSystem {
     int Rename(const std::string& from, const std::string& to) override;
     int Link(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;
+    int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override;
+    int RenameAt(int fromFolder, const std::string& from, int toFolder,
+                 const std::string& to) override;
+    int UnlinkAt(int folder, const std::string& name) override;
 
   private:
     bool Operate();  // false once the power is gone
     int IdOf(ino_t inode);
     std::vector<std::string> WatchedFiles(const std::string& folder, bool recursive) const;
-    void SyncNames(const std::string& folder, bool recursive);
+    void SyncNames(const std::string& named, bool recursive);
     void SyncData(int id, const std::string& path);
 
     std::vector<std::string> m_folders;

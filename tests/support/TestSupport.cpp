@@ -160,5 +160,16 @@ int FaultyFileSystem::Link(const std::string& from, const std::string& to) {
 int FaultyFileSystem::Unlink(const std::string& path) {
     return ShouldFail(FsCall::Unlink, path) ? -1 : FileSystem::Unlink(path);
 }
+int FaultyFileSystem::OpenAt(int folder, const std::string& name, int flags, mode_t mode) {
+    return ShouldFail(FsCall::Open, name) ? -1 : FileSystem::OpenAt(folder, name, flags, mode);
+}
+int FaultyFileSystem::RenameAt(int fromFolder, const std::string& from, int toFolder,
+                               const std::string& to) {
+    return ShouldFail(FsCall::Rename, to) ? -1
+                                          : FileSystem::RenameAt(fromFolder, from, toFolder, to);
+}
+int FaultyFileSystem::UnlinkAt(int folder, const std::string& name) {
+    return ShouldFail(FsCall::Unlink, name) ? -1 : FileSystem::UnlinkAt(folder, name);
+}
 
 }  // namespace testsupport

@@ -57,7 +57,8 @@ enum class FsCall { Open, Write, Fsync, SyncFileSystem, Close, Fchmod, Stat, Ren
 
 // Passes every call to the real file system, except the nth (counted from 1) call of one
 // kind, or each of several, optionally only for paths that contain a given text: those fail
-// with an errno.
+// with an errno. A call inside a folder held open counts as its path-based kind (OpenAt as
+// Open), its name as the path.
 class FaultyFileSystem : public modcommon::FileSystem {
   public:
     FaultyFileSystem(FsCall call, int nth, int err, std::string pathPart = "");
@@ -73,6 +74,10 @@ class FaultyFileSystem : public modcommon::FileSystem {
     int Rename(const std::string& from, const std::string& to) override;
     int Link(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;
+    int OpenAt(int folder, const std::string& name, int flags, mode_t mode) override;
+    int RenameAt(int fromFolder, const std::string& from, int toFolder,
+                 const std::string& to) override;
+    int UnlinkAt(int folder, const std::string& name) override;
 
     bool fired() const { return m_fired; }
 

@@ -33,17 +33,34 @@ std::string AbsolutePath(const std::string& path) {
     return (ec ? fs::path(path) : absolute).lexically_normal().string();
 }
 
-// True when the settings file exists and belongs to another version, so that start-up is
-// about to replace it.
-bool SettingsWillBeReplaced(const std::string& programFolder) {
+// The settings file as it is before start-up opens it; nothing when it can't be read.
+std::optional<IniFile> SettingsOnDisk(const std::string& programFolder) {
     const std::string path = programFolder + std::string(kSettingsFileName);
     std::string bytes;
     if (modcommon::ReadRegularFile(path, bytes)) {
-        return false;
+        return std::nullopt;
     }
-    IniFile ini = IniFile::FromText(path, bytes);
-    return ini.ReadString(settings::kSection, settings::kVersion, kProgramVersion) !=
-           kProgramVersion;
+    return IniFile::FromText(path, bytes);
+}
+
+// True when the settings file exists and belongs to another version, so that start-up is
+// about to replace it.
+bool SettingsWillBeReplaced(const std::string& programFolder) {
+    std::optional<IniFile> ini = SettingsOnDisk(programFolder);
+    return ini && ini->ReadString(settings::kSection, settings::kVersion, kProgramVersion) !=
+                      kProgramVersion;
+}
+
+// The forum folder the command works on: that of --script, else of kestrune.ini's Scriptpath.
+std::string ForumFolderInUse(const std::string& programFolder,
+                             const std::optional<std::string>& script) {
+    std::string path;
+    if (script) {
+        path = AbsolutePath(*script);
+    } else if (std::optional<IniFile> ini = SettingsOnDisk(programFolder)) {
+        path = ini->ReadString(settings::kSection, settings::kScriptpath, "");
+    }
+    return ForumFolderOf(path);
 }
 
 // The recovery's account on one line of standard error.
@@ -94,9 +111,9 @@ std::optional<int> CliSession::Open() {
         return kExitBadInput;
     }
     m_installer.emplace(ProgramFolder(programFolder));
-    // Before anything reads install.log: a run that a kill or a stopped machine interrupted
-    // is finished or undone first.
-    RecoveryNote recovery = m_installer->Recover();
+    // Before anything reads install.log: a run on the forum in use that a kill or a stopped
+    // machine interrupted is finished or undone first; one on another forum waits for it.
+    RecoveryNote recovery = m_installer->Recover(ForumFolderInUse(programFolder, m_options.script));
     if (!recovery.empty()) {
         m_err << "kestrune-cli: " << ToTerminal(OneLine(recovery.text)) << "\n";
     }

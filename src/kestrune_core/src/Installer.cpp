@@ -19,8 +19,52 @@ std::string RunTitle(bool install, const std::string& key) {
     return (install ? "installation of " : "uninstallation of ") + key;
 }
 
-std::string RecoveryText(const RecoveryResult& result) {
+// The main scripts that make a folder a forum's.
+constexpr std::string_view kForumScripts[] = {"YaBB.pl", "YaBB.cgi", "index.php"};
+
+std::string ForumScriptIn(const std::string& folder) {
+    for (std::string_view script : kForumScripts) {
+        if (modcommon::IsExistingFile(folder + std::string(script))) {
+            return std::string(script);
+        }
+    }
+    return {};
+}
+
+bool HoldsForumScript(const std::string& folder) {
+    return !ForumScriptIn(folder).empty();
+}
+
+// A journal's text goes to a terminal and a box: no escape sequence or carriage return of its
+// own may go with it.
+std::string WithoutControls(std::string text) {
+    std::erase_if(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f;
+    });
+    return text;
+}
+
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// What waits for a start on the other forum, and the command that makes one.
+std::string OtherForumWaits(const RecoveryResult& result) {
     const std::string run = result.title.empty() ? std::string("run") : result.title;
+    const std::string& folder = result.otherFolder;
+    return WithoutControls("An interrupted " + run + " of the forum in " + folder +
+                           " waits to be finished; nothing was touched. Finish it with: "
+                           "kestrune-cli --script " +
+                           ShellQuoted(folder + ForumScriptIn(folder)) + " status");
+}
+
+std::string RecoveryText(const RecoveryResult& result) {
+    const std::string run = WithoutControls(result.title.empty() ? "run" : result.title);
     switch (result.outcome) {
         case RecoveryResult::Outcome::Nothing:
             return {};
@@ -33,15 +77,23 @@ std::string RecoveryText(const RecoveryResult& result) {
                    " was undone: every file it changes holds its old content again, "
                    "install.log among them.";
         case RecoveryResult::Outcome::Untrusted:
-            return "A journal of an interrupted run was found, but " + result.detail;
+            return "A journal of an interrupted run was found, but " +
+                   WithoutControls(result.detail);
         case RecoveryResult::Outcome::Stuck:
-            return "An interrupted " + run + " could not be put right.\n" + result.detail;
+            return "An interrupted " + run + " could not be put right.\n" +
+                   WithoutControls(result.detail);
+        case RecoveryResult::Outcome::OtherForum:
+            return OtherForumWaits(result);
     }
     return {};
 }
 
-// A folder as the journal keeps it: absolute, without "." or ".." parts, ending in "/".
+// A folder as the journal keeps it: its real path, ending in "/" (absolute, without "." or ".."
+// parts, when it can't be resolved).
 std::string PlainFolder(const std::string& folder) {
+    if (auto real = modcommon::RealFolder(folder)) {
+        return *real;
+    }
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(folder, ec).lexically_normal();
     std::string text = p.string();
@@ -56,15 +108,26 @@ std::string PlainPath(const std::string& path) {
     return std::filesystem::absolute(path, ec).lexically_normal().string();
 }
 
+// The folders a run on `forumFolder` writes in, and the only ones its recovery acts in.
+std::vector<std::string> RunRoots(const std::string& programFolder,
+                                  const std::string& forumFolder) {
+    std::vector<std::string> roots = {PlainFolder(programFolder)};
+    if (!forumFolder.empty()) {
+        roots.push_back(PlainFolder(forumFolder));
+    }
+    return roots;
+}
+
 }  // namespace
 
 Installer::Installer(ProgramFolder folder) : m_folder(std::move(folder)), m_fs(m_folder.fs()) {}
 
-RecoveryNote Installer::Recover() {
+RecoveryNote Installer::Recover(const std::string& forumFolder) {
     const std::string& programFolder = m_folder.path();
     ProgramFolderLock lock(programFolder);
     RecoveryNote note;
-    note.result = modcommon::RecoverJournal(JournalPath(), m_fs);
+    note.result = modcommon::RecoverJournal(JournalPath(), RunRoots(programFolder, forumFolder),
+                                            m_fs, HoldsForumScript);
     // What a killed single-file save of our own files leaves beside them.
     for (std::string_view name : {kInstallLogFileName, kSettingsFileName}) {
         modcommon::RemoveTemporaries(programFolder + std::string(name), m_fs,
@@ -158,9 +221,8 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
     std::vector<modcommon::PendingWrite> writes =
         DataFileWrites(buffers, inputs.forumFolder, inputs.linebreakCheck);
     const std::string& programFolder = m_folder.path();
-    modcommon::JournalPlace place{JournalPath(),
-                                  RunTitle(install, inputs.logKey),
-                                  {PlainFolder(inputs.forumFolder), PlainFolder(programFolder)}};
+    modcommon::JournalPlace place{JournalPath(), RunTitle(install, inputs.logKey),
+                                  RunRoots(programFolder, inputs.forumFolder)};
     for (modcommon::PendingWrite& write : writes) {
         write.path = PlainPath(write.path);
     }
@@ -183,6 +245,12 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
     }
     CommitOutcome outcome;
     outcome.failure = modcommon::CommitFiles(writes, place, m_fs);
+    if (outcome.failure && outcome.failure->path == place.path) {
+        if (auto other =
+                modcommon::OtherForumRun(place.path, place.roots, HoldsForumScript, m_fs)) {
+            outcome.failure->reason = OtherForumWaits(*other);
+        }
+    }
     if (outcome.failure) {
         // Name the file as the user knows it: the forum folder and the mod's own spelling, not
         // the normalised path the journal keeps.

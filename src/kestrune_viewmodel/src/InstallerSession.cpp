@@ -66,10 +66,12 @@ void InstallerSession::StartupSettings() {
 void InstallerSession::StartupModList() {
     // Before the log is read: the interrupted run's record is part of what gets put right.
     // After the look, so that the box stands over the placed window.
-    RecoveryNote recovery = m_installer.Recover();
+    RecoveryNote recovery = m_installer.Recover(ForumFolder());
     if (!recovery.empty()) {
-        const bool bad = recovery.result.outcome == modcommon::RecoveryResult::Outcome::Stuck ||
-                         recovery.result.outcome == modcommon::RecoveryResult::Outcome::Untrusted;
+        using Outcome = modcommon::RecoveryResult::Outcome;
+        const Outcome outcome = recovery.result.outcome;
+        const bool bad = outcome == Outcome::Stuck || outcome == Outcome::Untrusted ||
+                         outcome == Outcome::OtherForum;
         m_services.box({bad ? BoxKind::Warning : BoxKind::Information, BoxButtons::Ok,
                         bad ? "Warning" : "Information",
                         ConvertLineBreaks(recovery.text, modcommon::kCrLf)});

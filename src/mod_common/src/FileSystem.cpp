@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 namespace modcommon {
 
@@ -75,6 +76,25 @@ int FileSystem::Link(const std::string& from, const std::string& to) {
 int FileSystem::Unlink(const std::string& path) {
     return ::unlink(path.c_str());
 }
+int FileSystem::RealPath(const std::string& path, std::string& resolved) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) {
+        return -1;
+    }
+    resolved = real;
+    std::free(real);
+    return 0;
+}
+int FileSystem::OpenAt(int folder, const std::string& name, int flags, mode_t mode) {
+    return ::openat(folder, name.c_str(), flags | O_CLOEXEC, mode);
+}
+int FileSystem::RenameAt(int fromFolder, const std::string& from, int toFolder,
+                         const std::string& to) {
+    return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str());
+}
+int FileSystem::UnlinkAt(int folder, const std::string& name) {
+    return ::unlinkat(folder, name.c_str(), 0);
+}
 
 FileSystem& DefaultFileSystem() {
     static FileSystem fs;
@@ -83,6 +103,17 @@ FileSystem& DefaultFileSystem() {
 
 std::string FolderOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
+}
+
+std::optional<std::string> RealFolder(const std::string& folder, FileSystem& fs) {
+    std::string real;
+    if (folder.empty() || fs.RealPath(folder, real) != 0) {
+        return std::nullopt;
+    }
+    if (real.back() != '/') {
+        real += '/';
+    }
+    return real;
 }
 
 }  // namespace modcommon

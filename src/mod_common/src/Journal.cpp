@@ -18,7 +18,8 @@
 namespace modcommon {
 namespace {
 
-constexpr std::string_view kHeader = "kestrune-journal 1";
+constexpr std::string_view kHeader = "kestrune-journal 2";
+constexpr std::string_view kKind = "kestrune-journal ";
 
 std::string Encode(std::string_view field) {
     std::string out;
@@ -99,24 +100,13 @@ std::optional<uint64_t> ParseSize(std::string_view s) {
 
 // Absolute, without "." or ".." parts or doubled slashes.
 bool IsPlainAbsolute(const std::string& path) {
-    if (path.empty() || path.front() != '/' || path.find("//") != std::string::npos) {
-        return false;
-    }
-    for (const auto& part : std::filesystem::path(path)) {
-        if (part == "." || part == "..") {
-            return false;
-        }
-    }
-    return true;
+    return path.size() > 1 && path.front() == '/' &&
+           IsRelativeName(std::string_view(path).substr(1, path.size() - 1 - (path.back() == '/')));
 }
 
-bool InsideRoots(const std::string& path, const std::vector<std::string>& roots) {
-    for (const std::string& root : roots) {
-        if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) {
-            return true;
-        }
-    }
-    return false;
+std::string_view LeafOf(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
 }  // namespace
@@ -135,13 +125,33 @@ std::string SiblingName(const std::string& target, std::string_view tag) {
 bool IsSiblingName(const std::string& target, const std::string& candidate, std::string_view tag) {
     std::filesystem::path t(target);
     std::filesystem::path c(candidate);
-    if (c.parent_path() != t.parent_path()) {
+    return c.parent_path() == t.parent_path() && IsSiblingLeaf(target, c.filename().string(), tag);
+}
+
+bool IsSiblingLeaf(const std::string& target, const std::string& candidate, std::string_view tag) {
+    const std::string prefix = "." + std::string(LeafOf(target)) + "." + std::string(tag) + "-";
+    return candidate.size() > prefix.size() && candidate.compare(0, prefix.size(), prefix) == 0 &&
+           candidate.find_first_not_of("0123456789abcdef-", prefix.size()) == std::string::npos;
+}
+
+bool IsRelativeName(std::string_view name) {
+    // A NUL would end the name a system call sees before the one checked here.
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) {
         return false;
     }
-    const std::string prefix = "." + t.filename().string() + "." + std::string(tag) + "-";
-    const std::string name = c.filename().string();
-    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-           name.find_first_not_of("0123456789abcdef-", prefix.size()) == std::string::npos;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string_view::npos) {
+            slash = name.size();
+        }
+        const std::string_view part = name.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            return false;
+        }
+        start = slash + 1;
+    }
+    return true;
 }
 
 void RemoveTemporaries(const std::string& target, FileSystem& fs, bool onlyOfEndedWriters) {
@@ -170,8 +180,8 @@ std::string FormatJournal(const Journal& journal) {
         text += "root " + Encode(root) + "\n";
     }
     for (const JournalEntry& e : journal.files) {
-        text += "file " + Encode(e.path) + " " + Encode(e.target) + " " + Encode(e.temp) + " " +
-                (e.backup.empty() ? std::string("-") : Encode(e.backup)) + " " +
+        text += "file " + std::to_string(e.root) + " " + Encode(e.name) + " " + Encode(e.temp) +
+                " " + (e.backup.empty() ? std::string("-") : Encode(e.backup)) + " " +
                 FormatId(e.before) + " " + FormatId(e.after) + "\n";
     }
     text += "end " + ContentHash(text) + "\n";
@@ -200,7 +210,9 @@ std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot) 
         const std::vector<std::string_view> f = Fields(line);
         if (lineNumber++ == 0) {
             if (line != kHeader) {
-                return bad("the journal is of an unknown kind");
+                return bad(line.substr(0, kKind.size()) == kKind
+                               ? "the journal was written by another version of Kestrune"
+                               : "the journal is of an unknown kind");
             }
             continue;
         }
@@ -221,12 +233,12 @@ std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot) 
             journal.roots.push_back(*root);
         } else if (f[0] == "file" && f.size() == 9) {
             JournalEntry e;
-            auto path = Decode(f[1]);
-            auto target = Decode(f[2]);
+            auto root = ParseSize(f[1]);
+            auto name = Decode(f[2]);
             auto temp = Decode(f[3]);
             auto backup = f[4] == "-" ? std::optional<std::string>("") : Decode(f[4]);
             auto afterSize = ParseSize(f[7]);
-            if (!path || !target || !temp || !backup || !afterSize || !IsHash(f[8])) {
+            if (!root || !name || !temp || !backup || !afterSize || !IsHash(f[8])) {
                 return bad("the journal is garbled");
             }
             if (f[5] != "-" || f[6] != "-") {
@@ -236,18 +248,18 @@ std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot) 
                 }
                 e.before = ContentId{*beforeSize, std::string(f[6])};
             }
-            e.path = *path;
-            e.target = *target;
+            e.name = *name;
             e.temp = *temp;
             e.backup = *backup;
             e.after = ContentId{*afterSize, std::string(f[8])};
-            if (!IsPlainAbsolute(e.path) || !InsideRoots(e.path, journal.roots)) {
-                return bad("the journal names a file outside its folders: " + e.path);
+            if (*root >= journal.roots.size() || !IsRelativeName(e.name)) {
+                return bad("the journal names a file outside its folders: " + e.name);
             }
-            if (!IsPlainAbsolute(e.target) || !IsSiblingName(e.target, e.temp, "tmp") ||
-                (!e.backup.empty() && !IsSiblingName(e.target, e.backup, "bak")) ||
+            e.root = static_cast<size_t>(*root);
+            if (!IsSiblingLeaf(e.name, e.temp, "tmp") ||
+                (!e.backup.empty() && !IsSiblingLeaf(e.name, e.backup, "bak")) ||
                 e.backup.empty() != !e.before) {
-                return bad("the journal names files that are not of our own naming: " + e.path);
+                return bad("the journal names files that are not of our own naming: " + e.name);
             }
             journal.files.push_back(std::move(e));
         } else {

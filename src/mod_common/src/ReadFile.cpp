@@ -15,8 +15,13 @@ std::optional<FileFailure> ReadRegularFile(const std::string& path, std::string&
     if (fd < 0) {
         return FileFailure{path, std::strerror(errno)};
     }
-    auto fail = [fd, &path](std::string reason) {
-        ::close(fd);
+    auto failure = ReadOpenFile(fd, path, bytes);
+    ::close(fd);
+    return failure;
+}
+
+std::optional<FileFailure> ReadOpenFile(int fd, const std::string& path, std::string& bytes) {
+    auto fail = [&path](std::string reason) {
         return std::optional<FileFailure>(FileFailure{path, std::move(reason)});
     };
     struct stat st {};
@@ -42,7 +47,6 @@ std::optional<FileFailure> ReadRegularFile(const std::string& path, std::string&
         }
         content.append(chunk, static_cast<size_t>(got));
     }
-    ::close(fd);
     bytes = std::move(content);
     return std::nullopt;
 }

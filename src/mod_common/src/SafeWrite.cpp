@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -23,11 +24,9 @@ struct Slot {
     bool existed = false;
     struct stat old {};
     std::optional<ContentId> before;  // journaled commits only
+    size_t root = 0;                  // journaled commits: the root the target lies in
+    std::string name;                 // and its name below that root
 };
-
-std::string Reason(int err) {
-    return std::strerror(err);
-}
 
 // The file the path finally names, so that writing a symlink replaces its target and the
 // link itself stays in place.
@@ -60,6 +59,14 @@ class Commit {
     }
 
     std::optional<FileFailure> Run() {
+        if (m_place != nullptr) {
+            for (const std::string& root : m_place->roots) {
+                auto real = RealFolder(root, m_fs);
+                if (real && std::find(m_roots.begin(), m_roots.end(), *real) == m_roots.end()) {
+                    m_roots.push_back(*real);
+                }
+            }
+        }
         for (Slot& s : m_slots) {
             if (auto failure = Examine(s)) {
                 return failure;
@@ -80,7 +87,7 @@ class Commit {
                 if (s.existed && m_fs.Link(s.target, s.backup) != 0) {
                     int err = errno;
                     s.backup.clear();
-                    return Abandon({s.request->path, Reason(err), {}});
+                    return Abandon({s.request->path, ErrnoReason(err), {}});
                 }
             }
             if (auto failure = FlushFileSystems()) {
@@ -96,9 +103,7 @@ class Commit {
             RemoveIfNamed(s.backup);
         }
         SyncTargetFolders();
-        if (m_place != nullptr) {
-            m_fs.Unlink(m_place->path);
-        }
+        RemoveJournal();
         return std::nullopt;
     }
 
@@ -113,14 +118,19 @@ class Commit {
         s.target = ResolveTarget(path, m_fs);
         if (m_fs.Stat(s.target, &s.old) == 0) {
             if (S_ISDIR(s.old.st_mode)) {
-                return FileFailure{path, Reason(EISDIR), {}};
+                return FileFailure{path, ErrnoReason(EISDIR), {}};
             }
             if ((s.old.st_mode & 0222) == 0) {
                 return FileFailure{path, "the file is read-only", {}};
             }
             s.existed = true;
         } else if (errno != ENOENT) {
-            return FileFailure{path, Reason(errno), {}};
+            return FileFailure{path, ErrnoReason(errno), {}};
+        }
+        if (m_place != nullptr) {
+            if (auto failure = Confine(s)) {
+                return failure;
+            }
         }
         s.temp = s.plannedTemp = SiblingName(s.target, "tmp");
         if (s.existed && m_batch) {
@@ -138,13 +148,41 @@ class Commit {
         return std::nullopt;
     }
 
+    // A recovery finds the file again as root + name, opening one name at a time without
+    // following a link: that only works when the name is the real target's, below a real root.
+    std::optional<FileFailure> Confine(Slot& s) {
+        const std::string folder = FolderOf(s.target);
+        const std::optional<std::string> real = RealFolder(folder.empty() ? "." : folder, m_fs);
+        if (!real) {
+            return FileFailure{s.request->path, ErrnoReason(errno), {}};
+        }
+        const std::string target = *real + std::filesystem::path(s.target).filename().string();
+        for (size_t i = 0; i < m_roots.size(); ++i) {
+            const std::string& root = m_roots[i];
+            if (target.compare(0, root.size(), root) == 0 &&
+                IsRelativeName(std::string_view(target).substr(root.size()))) {
+                s.target = target;
+                s.root = i;
+                s.name = target.substr(root.size());
+                return std::nullopt;
+            }
+        }
+        return FileFailure{s.request->path,
+                           "the file is reached through a symbolic link that leads outside the "
+                           "forum folder; a run there could not be put right after a crash",
+                           {}};
+    }
+
     std::optional<FileFailure> WriteJournal(bool undo) {
         Journal journal;
         journal.title = m_place->title;
         journal.undo = undo;
-        journal.roots = m_place->roots;
+        journal.roots = m_roots;
+        auto leaf = [](const std::string& path) {
+            return path.empty() ? path : std::filesystem::path(path).filename().string();
+        };
         for (const Slot& s : m_slots) {
-            journal.files.push_back({s.request->path, s.target, s.plannedTemp, s.backup, s.before,
+            journal.files.push_back({s.root, s.name, leaf(s.plannedTemp), leaf(s.backup), s.before,
                                      ContentIdOf(s.request->bytes)});
         }
         if (!undo) {
@@ -156,10 +194,12 @@ class Commit {
         }
         // The journal's bytes are flushed now; its name is made durable by the flush of its
         // file system that comes before the first switch anyway, which saves a flush a run.
-        const std::vector<PendingWrite> text = {{m_place->path, FormatJournal(journal)}};
+        // Whoever may write the journal could make a recovery replace files: ours alone.
+        std::vector<PendingWrite> text = {{m_place->path, FormatJournal(journal)}};
+        text[0].newMode = 0600;
         auto failure = Commit(text, m_fs, nullptr, /*syncFolders=*/undo).Run();
         if (failure && !undo) {
-            m_fs.Unlink(m_place->path);  // it may have been switched in before the failure
+            RemoveJournal();  // it may have been switched in before the failure
         }
         return failure;
     }
@@ -170,11 +210,11 @@ class Commit {
         if (fd < 0) {
             int err = errno;
             s.temp.clear();  // not ours: never remove what we did not create
-            return FileFailure{path, Reason(err), {}};
+            return FileFailure{path, ErrnoReason(err), {}};
         }
         auto fail = [&](int err) {
             m_fs.Close(fd);
-            return FileFailure{path, Reason(err), {}};
+            return FileFailure{path, ErrnoReason(err), {}};
         };
         const std::string& bytes = s.request->bytes;
         size_t done = 0;
@@ -198,12 +238,14 @@ class Commit {
             // Keep the forum's owner when an administrator runs us as root; a failure to do
             // so only matters to root, who will then own the file.
             [[maybe_unused]] int ignored = m_fs.Fchown(fd, s.old.st_uid, s.old.st_gid);
+        } else if (s.request->newMode && m_fs.Fchmod(fd, *s.request->newMode) != 0) {
+            return fail(errno);
         }
         if (flush && m_fs.Fsync(fd) != 0) {
             return fail(errno);
         }
         if (m_fs.Close(fd) != 0) {
-            return FileFailure{path, Reason(errno), {}};
+            return FileFailure{path, ErrnoReason(errno), {}};
         }
         return std::nullopt;
     }
@@ -224,7 +266,7 @@ class Commit {
                 continue;
             }
             if (m_fs.SyncFileSystem(folder) != 0) {
-                return FileFailure{*named, Reason(errno), {}};
+                return FileFailure{*named, ErrnoReason(errno), {}};
             }
         }
         return std::nullopt;
@@ -238,7 +280,7 @@ class Commit {
             }
         }
         if (m_fs.Rename(s.temp, s.target) != 0) {
-            return FileFailure{s.request->path, Reason(errno), {}};
+            return FileFailure{s.request->path, ErrnoReason(errno), {}};
         }
         s.temp.clear();
         return std::nullopt;
@@ -250,9 +292,7 @@ class Commit {
             RemoveIfNamed(s.temp);
             RemoveIfNamed(s.backup);
         }
-        if (m_place != nullptr) {
-            m_fs.Unlink(m_place->path);
-        }
+        RemoveJournal();
         return failure;
     }
 
@@ -268,12 +308,12 @@ class Commit {
             if (!done.existed) {
                 if (m_fs.Unlink(done.target) != 0) {
                     stuck += done.request->path + " was created and could not be removed (" +
-                             Reason(errno) + ").\n";
+                             ErrnoReason(errno) + ").\n";
                 }
             } else if (m_fs.Rename(done.backup, done.target) == 0) {
                 done.backup.clear();
             } else {
-                stuck += done.request->path + " holds the new content (" + Reason(errno) +
+                stuck += done.request->path + " holds the new content (" + ErrnoReason(errno) +
                          "); its original is kept in " + done.backup + ".\n";
                 done.temp.clear();
                 done.backup.clear();  // the only copy of the original: never removed
@@ -285,9 +325,7 @@ class Commit {
         }
         SyncTargetFolders();
         if (stuck.empty()) {
-            if (m_place != nullptr) {
-                m_fs.Unlink(m_place->path);
-            }
+            RemoveJournal();
         } else {
             failure.state = stuck;
             if (m_place != nullptr) {
@@ -296,6 +334,16 @@ class Commit {
             }
         }
         return failure;
+    }
+
+    // Durably: a journal that came back after a power cut would have the next start finish a
+    // run that was reported as failed, or see one that succeeded as interrupted.
+    void RemoveJournal() {
+        if (m_place != nullptr) {
+            m_fs.Unlink(m_place->path);
+            const std::string folder = FolderOf(m_place->path);
+            m_fs.SyncFolder(folder.empty() ? "." : folder);
+        }
     }
 
     void RemoveIfNamed(std::string& path) {
@@ -325,6 +373,7 @@ class Commit {
     std::vector<Slot> m_slots;
     FileSystem& m_fs;
     const JournalPlace* m_place;
+    std::vector<std::string> m_roots;  // the journal's roots, resolved
     bool m_syncFolders;
     // Many files are flushed together, one commit per file system, where a flush each would
     // cost a commit each; backups, which only a batch needs, must be durable too before the

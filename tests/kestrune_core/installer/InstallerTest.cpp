@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "PowerCutFileSystem.h"
 #include "TestSupport.h"
 #include "mod_common/ModTags.h"
 
@@ -296,6 +297,58 @@ TEST_F(InstallerTest, LogThatCannotBeWrittenFailsTheWholeCommit) {
     EXPECT_FALSE(finish.recorded);
     EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPost);
     EXPECT_TRUE(fs::is_directory(m_program.file("install.log")));
+}
+
+// One program folder, two forums: a run on the other one, killed once its files were switched,
+// waits for a start there. Here nothing is touched, no run commits, and both say how to finish
+// it; the run's title, which the mod names, reaches no terminal with its control characters.
+TEST_F(InstallerTest, ARunOnAnotherForumWaitsForAStartThere) {
+    WriteFile(m_forum.file("YaBB.pl"), "#!/usr/bin/perl\r\n");
+    testsupport::TempDir other;
+    WriteFile(other.file("YaBB.cgi"), "#!/usr/bin/perl\r\n");
+    WriteFile(other.file("Sources/Post.pl"), kPost);
+    WriteFile(other.file("Sources/Subs.pl"), kSubs);
+    kestrune::RunInputs there = Inputs();
+    there.forumFolder = other.folder();
+    there.logKey = "YaBB 2.1\\Re\x1b[2Jply\r.mod";
+    there.scriptPath = other.file("YaBB.cgi");
+    const kestrune::TMod mod = ReplyMod();
+    auto runThere = [&](int stopAfter) {
+        testsupport::PowerCutFileSystem dying({}, stopAfter);
+        Installer(kestrune::ProgramFolder(m_program.folder(), dying)).Run({mod, {}, there});
+        return dying.operations();
+    };
+    const int operations = runThere(-1);
+    WriteFile(other.file("Sources/Post.pl"), kPost);
+    WriteFile(other.file("Sources/Subs.pl"), kSubs);
+    fs::remove(m_program.file("install.log"));
+    runThere(operations - 2);  // the journal's removal and its flush are left
+    ASSERT_TRUE(fs::exists(m_installer.JournalPath()));
+    const std::string folder = fs::canonical(other.path()).string() + "/";
+    const std::string waits =
+        "An interrupted installation of YaBB 2.1\\Re[2Jply.mod of the forum in " + folder +
+        " waits to be finished; nothing was touched. Finish it with: "
+        "kestrune-cli --script '" +
+        folder + "YaBB.cgi' status";
+
+    const kestrune::RecoveryNote here = m_installer.Recover(m_forum.folder());
+    const RunReport report = Run(RunDirection::Install);
+
+    EXPECT_EQ(here.result.outcome, modcommon::RecoveryResult::Outcome::OtherForum);
+    EXPECT_EQ(here.text, waits);
+    ASSERT_TRUE(report.writeFailure);
+    EXPECT_EQ(report.writeFailure->path, m_installer.JournalPath());
+    EXPECT_EQ(report.writeFailure->reason, waits);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPost);
+    EXPECT_TRUE(fs::exists(m_installer.JournalPath()));
+
+    const kestrune::RecoveryNote atOther = m_installer.Recover(other.folder());
+
+    EXPECT_EQ(atOther.result.outcome, modcommon::RecoveryResult::Outcome::Finished) << atOther.text;
+    EXPECT_EQ(ReadFile(other.file("Sources/Post.pl")), kPostInstalled);
+    EXPECT_FALSE(fs::exists(m_installer.JournalPath()));
+    EXPECT_FALSE(Run(RunDirection::Install).writeFailure);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPostInstalled);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // commits a run's forum files together with its install.log change. The main window and
 // kestrune-cli both call it and read its reports; neither learns an outcome any other way.
 //
-// It also decides: a run starts only when Check finds nothing against it, and Install and
-// Uninstall check first themselves.
+// It also decides: a run starts only when Check finds nothing against it, and Run checks
+// first itself.
 //
 //   kestrune::Installer installer(kestrune::ProgramFolder(programFolder));
 //   if (auto note = installer.Recover(forumFolder); !note.empty()) tell(note);  // every start
-//   kestrune::RunReport report = installer.Install({mod, parse, inputs});
+//   kestrune::RunReport report = installer.Run({mod, parse, inputs});
 //   if (report.refusal) ... else if (report.writeFailure) ... else if (report.recorded) ...
 #pragma once
 
@@ -91,9 +91,10 @@ class Installer {
   public:
     explicit Installer(ProgramFolder folder);
 
-    // Finishes or undoes a run that a killed process or a stopped machine left half done.
-    // Call before reading install.log.
-    RecoveryNote Recover();
+    // Finishes or undoes a run on `forumFolder` that a killed process or a stopped machine left
+    // half done; a run on another forum is left for a start there. Call before reading
+    // install.log.
+    RecoveryNote Recover(const std::string& forumFolder);
 
     // Why `request` may not run now, judged on install.log as it is on disk and on `files`
     // (the forum's files, loaded once for the whole command); nothing when it may. The files

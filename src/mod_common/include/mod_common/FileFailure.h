@@ -19,6 +19,9 @@ struct FileFailure {
     std::string state;
 };
 
+// The system's reason for error number `err`, as a failure states it ("No space left on device").
+std::string ErrnoReason(int err);
+
 // The failure as a message: what could not be done, then the file, then the reason, each on a
 // line of its own (no break after the reason).
 std::string FailureText(std::string_view what, const FileFailure& failure,

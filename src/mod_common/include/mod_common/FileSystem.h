@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace modcommon {
@@ -32,6 +33,16 @@ class FileSystem {
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int Link(const std::string& from, const std::string& to);
     virtual int Unlink(const std::string& path);
+    // realpath into `resolved`: 0 on success.
+    virtual int RealPath(const std::string& path, std::string& resolved);
+
+    // The same inside a folder held open as `folder` (openat, renameat, unlinkat), for acting
+    // below a folder without following a symbolic link on the way. Fsync flushes a folder's
+    // names when given a folder's descriptor.
+    virtual int OpenAt(int folder, const std::string& name, int flags, mode_t mode = 0);
+    virtual int RenameAt(int fromFolder, const std::string& from, int toFolder,
+                         const std::string& to);
+    virtual int UnlinkAt(int folder, const std::string& name);
 };
 
 // The real file system.
@@ -40,5 +51,10 @@ FileSystem& DefaultFileSystem();
 // The folder that holds `path` (no trailing "/"): what SyncFolder flushes after a name in it
 // changed.
 std::string FolderOf(const std::string& path);
+
+// The folder's real path, every symbolic link and "." or ".." resolved, ending in "/"; nothing
+// when it can't be resolved (it does not exist, say).
+std::optional<std::string> RealFolder(const std::string& folder,
+                                      FileSystem& fs = DefaultFileSystem());
 
 }  // namespace modcommon

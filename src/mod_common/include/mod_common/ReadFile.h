@@ -12,6 +12,9 @@ namespace modcommon {
 // could not be read. Pipes and devices are refused, since reading one could block or never end.
 std::optional<FileFailure> ReadRegularFile(const std::string& path, std::string& bytes);
 
+// The same for a file already open as `fd`, which stays open; `path` names it in a failure.
+std::optional<FileFailure> ReadOpenFile(int fd, const std::string& path, std::string& bytes);
+
 // True when `path` names an existing regular file (a symlink is followed). Folders, devices and
 // pipes are not files here.
 bool IsExistingFile(const std::string& path);

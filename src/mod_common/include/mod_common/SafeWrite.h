@@ -39,6 +39,8 @@ struct PendingWrite {
     // What the file held when it was read, for the journal; when unset (or without
     // `expected`, which vouches that it is still so) the commit reads the file to find out.
     std::optional<ContentId> before;
+    // The permissions of a file that is new; one that exists keeps its own.
+    std::optional<mode_t> newMode;
 };
 
 // Writes every file to a temporary beside its target, flushes it, gives it the target's
@@ -60,12 +62,14 @@ std::optional<FileFailure> MakeFolders(const std::string& folder);
 struct JournalPlace {
     std::string path;                // e.g. program folder + "install.journal"
     std::string title;               // e.g. "install YaBB 2.1\Polls.mod"
-    std::vector<std::string> roots;  // folders (ending in "/") every written path lies in
+    std::vector<std::string> roots;  // the folders every written file lies in; resolved here
 };
 
 // WriteFilesAtomically whose switch survives a crash: before the first file is replaced a
 // journal naming every target, temporary and backup is flushed to `journal.path`, and it is
-// removed last. A commit refuses to start while an earlier journal is still there.
+// removed last. A commit refuses to start while an earlier journal is still there, and refuses
+// a file whose real target (a symbolic link followed) lies outside every root, for a recovery
+// only acts below the roots its caller names.
 std::optional<FileFailure> CommitFiles(const std::vector<PendingWrite>& files,
                                        const JournalPlace& journal,
                                        FileSystem& fs = DefaultFileSystem());
