@@ -22,10 +22,12 @@ int main(int argc, char** argv) {
     platform::QtFileDialogService dialogs;
     platform::QtLauncher launcher;
 
-    // Everything lives beside the program, whatever the working folder.
+    // Everything lives beside the program, whatever the working folder; installed, in the
+    // user's own folders.
     const std::string programFolder =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
-    TMain mainWindow(programFolder, {boxes, dialogs, launcher});
+    TMain mainWindow(kestrune::ChooseFolderLayout(programFolder, modcommon::ProcessEnvironment()),
+                     {boxes, dialogs, launcher});
     TInstallForm installForm(mainWindow.run(), boxes, launcher, &mainWindow);
     TAboutBox1 aboutBox(&mainWindow, mainWindow.logo(),
                         [&mainWindow](const std::string& url) { mainWindow.openDocument(url); });

@@ -23,6 +23,14 @@ TEST(SettingsPath, ReplacesOrAppendsTheExtension) {
     EXPECT_EQ(oxel::ProgramFolderOf("oxel"), "./");
 }
 
+// Installed where the user can't write, the editor keeps its settings in the user's folder.
+TEST(SettingsPath, InstalledEditorKeepsItsSettingsInTheUsersConfigFolder) {
+    const modcommon::Environment env = [](const char* name) -> std::optional<std::string> {
+        return std::string(name) == "HOME" ? std::optional<std::string>("/home/ann") : std::nullopt;
+    };
+    EXPECT_EQ(oxel::SettingsPathFor("/usr/bin/oxel", env), "/home/ann/.config/oxel/oxel.ini");
+}
+
 // Left, top, width, height and state.
 std::array<int, 5> Placement(const OxelSettings& s) {
     return {s.left, s.top, s.width, s.height, s.state};

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "kestrune_cli/CliSession.h"
+
 namespace kestrune::cli {
 namespace {
 
@@ -87,6 +89,19 @@ std::vector<const char*> TakePlanItems(int argc, const char* const* argv,
     return rest;
 }
 
+// Where this program keeps its files, for --help: a user should not have to guess which of the
+// two layouts applies.
+std::string FoldersInUse() {
+    const FolderLayout layout = FolderLayoutFor("");
+    std::string text = "Folders in use (";
+    text += layout.portable ? "portable: beside the program" : "installed: the user's own folders";
+    text += "; --home DIR puts them all in DIR):\n";
+    text += "  kestrune.ini              " + layout.settings + "\n";
+    text += "  install.log, Mods/        " + layout.data + "\n";
+    text += "  mod editor                " + layout.editor;
+    return text;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
@@ -104,12 +119,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "could not be saved; 5 (status) install.log and the forum files disagree.",
         "kestrune-cli"};
     app.set_version_flag("--version", std::string(kCliVersionText));
+    app.footer([] { return FoldersInUse(); });
     app.fallthrough();  // global options may stand after the command too
     app.require_subcommand(1, 1);
 
     app.add_option("--home", options.home,
-                   "The program folder with kestrune.ini, install.log and Mods/ (default: the "
-                   "folder of this program)");
+                   "A program folder holding kestrune.ini, install.log and Mods/ (default: the "
+                   "folder of this program when it may be written, else the folders below)");
     app.add_option("--script", options.script,
                    "The forum's main script (default: Scriptpath in kestrune.ini)");
     app.add_option("--folder", options.folder,

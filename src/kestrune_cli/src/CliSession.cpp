@@ -34,8 +34,8 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 // The settings file as it is before start-up opens it; nothing when it can't be read.
-std::optional<IniFile> SettingsOnDisk(const std::string& programFolder) {
-    const std::string path = programFolder + std::string(kSettingsFileName);
+std::optional<IniFile> SettingsOnDisk(const std::string& settingsFolder) {
+    const std::string path = settingsFolder + std::string(kSettingsFileName);
     std::string bytes;
     if (modcommon::ReadRegularFile(path, bytes)) {
         return std::nullopt;
@@ -45,19 +45,19 @@ std::optional<IniFile> SettingsOnDisk(const std::string& programFolder) {
 
 // True when the settings file exists and belongs to another version, so that start-up is
 // about to replace it.
-bool SettingsWillBeReplaced(const std::string& programFolder) {
-    std::optional<IniFile> ini = SettingsOnDisk(programFolder);
+bool SettingsWillBeReplaced(const std::string& settingsFolder) {
+    std::optional<IniFile> ini = SettingsOnDisk(settingsFolder);
     return ini && ini->ReadString(settings::kSection, settings::kVersion, kProgramVersion) !=
                       kProgramVersion;
 }
 
 // The forum folder the command works on: that of --script, else of kestrune.ini's Scriptpath.
-std::string ForumFolderInUse(const std::string& programFolder,
+std::string ForumFolderInUse(const std::string& settingsFolder,
                              const std::optional<std::string>& script) {
     std::string path;
     if (script) {
         path = AbsolutePath(*script);
-    } else if (std::optional<IniFile> ini = SettingsOnDisk(programFolder)) {
+    } else if (std::optional<IniFile> ini = SettingsOnDisk(settingsFolder)) {
         path = ini->ReadString(settings::kSection, settings::kScriptpath, "");
     }
     return ForumFolderOf(path);
@@ -86,13 +86,15 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::string ProgramFolderFor(const std::string& home) {
+FolderLayout FolderLayoutFor(const std::string& home) {
     if (!home.empty()) {
-        return WithSlash(AbsolutePath(home));
+        return FolderLayout(WithSlash(AbsolutePath(home)));
     }
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return WithSlash(ec ? fs::current_path().string() : exe.parent_path().string());
+    return ChooseFolderLayout(
+        WithSlash(ec ? fs::current_path().string() : exe.parent_path().string()),
+        modcommon::ProcessEnvironment());
 }
 
 CliSession::CliSession(CliOptions options, std::ostream& err)
@@ -104,21 +106,28 @@ void CliSession::ReportFileFailure(std::string_view what, const modcommon::FileF
 }
 
 std::optional<int> CliSession::Open() {
-    const std::string programFolder = ProgramFolderFor(m_options.home);
+    const FolderLayout layout = FolderLayoutFor(m_options.home);
+    const std::string& programFolder = layout.data;
     std::error_code ec;
-    if (!fs::is_directory(programFolder, ec)) {
+    if (layout.portable && !fs::is_directory(programFolder, ec)) {
         m_err << "kestrune-cli: the program folder " << programFolder << " does not exist\n";
         return kExitBadInput;
     }
-    m_installer.emplace(ProgramFolder(programFolder));
+    m_installer.emplace(ProgramFolder(layout));
+    // A new user of an installed Kestrune has no folders yet.
+    if (auto failure = folder().MakeMissingFolders()) {
+        m_err << modcommon::FailureText("Could not make Kestrune's folders", *failure) << "\n";
+        return kExitWriteFailed;
+    }
     // Before anything reads install.log: a run on the forum in use that a kill or a stopped
     // machine interrupted is finished or undone first; one on another forum waits for it.
-    RecoveryNote recovery = m_installer->Recover(ForumFolderInUse(programFolder, m_options.script));
+    RecoveryNote recovery =
+        m_installer->Recover(ForumFolderInUse(layout.settings, m_options.script));
     if (!recovery.empty()) {
         m_err << "kestrune-cli: " << ToTerminal(OneLine(recovery.text)) << "\n";
     }
 
-    const bool replacingSettings = SettingsWillBeReplaced(programFolder);
+    const bool replacingSettings = SettingsWillBeReplaced(layout.settings);
     OpenedSettings opened = folder().OpenSettings();
     m_settings = std::move(opened.ini);
     if (opened.readFailure) {

@@ -129,9 +129,8 @@ RecoveryNote Installer::Recover(const std::string& forumFolder) {
     note.result = modcommon::RecoverJournal(JournalPath(), RunRoots(programFolder, forumFolder),
                                             m_fs, HoldsForumScript);
     // What a killed single-file save of our own files leaves beside them.
-    for (std::string_view name : {kInstallLogFileName, kSettingsFileName}) {
-        modcommon::RemoveTemporaries(programFolder + std::string(name), m_fs,
-                                     /*onlyOfEndedWriters=*/true);
+    for (const std::string& file : {m_folder.LogPath(), m_folder.SettingsPath()}) {
+        modcommon::RemoveTemporaries(file, m_fs, /*onlyOfEndedWriters=*/true);
     }
     note.text = RecoveryText(note.result);
     return note;

@@ -5,42 +5,81 @@
 #include "kestrune_core/ScriptDetection.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
+#include "mod_common/SafeWrite.h"
 
 namespace kestrune {
 namespace {
 
 constexpr std::string_view kJournalName = "install.journal";
 constexpr std::string_view kEditorName = "ModEditor/oxel";
+// Installed, the editor is a program of its own beside the installer.
+constexpr std::string_view kInstalledEditorName = "oxel";
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(std::string folder, modcommon::FileSystem& fs)
-    : m_folder(std::move(folder)), m_fs(fs) {}
+FolderLayout::FolderLayout(std::string folder)
+    : settings(folder), data(folder), editor(folder + std::string(kEditorName)) {}
+
+FolderLayout::FolderLayout(std::string settingsFolder, std::string dataFolder,
+                           std::string editorPath)
+    : settings(std::move(settingsFolder)),
+      data(std::move(dataFolder)),
+      editor(std::move(editorPath)),
+      portable(false) {}
+
+FolderLayout ChooseFolderLayout(const std::string& programFolder,
+                                const modcommon::Environment& env) {
+    if (!modcommon::RunsInstalled(programFolder)) {
+        return FolderLayout(programFolder);
+    }
+    return FolderLayout(modcommon::XdgConfigHome(env) + "kestrune/",
+                        modcommon::XdgDataHome(env) + "kestrune/",
+                        programFolder + std::string(kInstalledEditorName));
+}
+
+ProgramFolder::ProgramFolder(FolderLayout layout, modcommon::FileSystem& fs)
+    : m_layout(std::move(layout)), m_fs(fs) {}
+
+std::string ProgramFolder::SettingsPath() const {
+    return m_layout.settings + std::string(kSettingsFileName);
+}
 
 std::string ProgramFolder::LogPath() const {
-    return m_folder + std::string(kInstallLogFileName);
+    return m_layout.data + std::string(kInstallLogFileName);
 }
 
 std::string ProgramFolder::JournalPath() const {
-    return m_folder + std::string(kJournalName);
+    return m_layout.data + std::string(kJournalName);
 }
 
 std::string ProgramFolder::ModsPath() const {
-    return ModsFolderPath(m_folder);
+    return ModsFolderPath(m_layout.data);
 }
 
 std::string ProgramFolder::EditorPath() const {
-    return m_folder + std::string(kEditorName);
+    return m_layout.editor;
+}
+
+std::optional<modcommon::FileFailure> ProgramFolder::MakeMissingFolders() const {
+    if (m_layout.portable) {
+        return std::nullopt;
+    }
+    for (const std::string& folder : {m_layout.settings, m_layout.data, ModsPath()}) {
+        if (auto failure = modcommon::MakeFolders(folder)) {
+            return failure;
+        }
+    }
+    return std::nullopt;
 }
 
 OpenedSettings ProgramFolder::OpenSettings() const {
-    return kestrune::OpenSettings(m_folder, m_fs);
+    return kestrune::OpenSettings(m_layout.settings, m_fs);
 }
 
 std::optional<modcommon::FileFailure> ProgramFolder::ChangeSettings(
     const std::function<void(IniFile&)>& change) const {
-    ProgramFolderLock lock(m_folder);
-    const std::string path = m_folder + std::string(kSettingsFileName);
+    ProgramFolderLock lock(m_layout.data);
+    const std::string path = SettingsPath();
     std::string bytes;
     if (!modcommon::IsExistingFile(path)) {
         bytes = std::string(DefaultSettingsText) + "\r\n";
@@ -64,7 +103,7 @@ LoadedLog ProgramFolder::ReadLog() const {
 
 std::optional<modcommon::FileFailure> ProgramFolder::ChangeLog(
     const std::function<void(InstallLog&)>& change) const {
-    ProgramFolderLock lock(m_folder);
+    ProgramFolderLock lock(m_layout.data);
     LoadedLog now = ReadLog();
     if (now.failure) {
         return now.failure;
@@ -94,7 +133,7 @@ std::vector<ListedMod> ProgramFolder::ListMods(const std::string& modFolder,
 
 std::string ProgramFolder::ModPath(const std::string& modFolder,
                                    const std::string& fileName) const {
-    return ModFilePath(m_folder, modFolder, fileName);
+    return ModFilePath(m_layout.data, modFolder, fileName);
 }
 
 FolderChoice ProgramFolder::FolderForScript(const std::string& scriptPath,

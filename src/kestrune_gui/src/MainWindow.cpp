@@ -47,7 +47,7 @@ void SetField(QLineEdit* field, const QString& text) {
 
 }  // namespace
 
-TMain::TMain(std::string programFolder, MainWindowServices services, modcommon::FileSystem& fs,
+TMain::TMain(kestrune::FolderLayout folders, MainWindowServices services, modcommon::FileSystem& fs,
              QWidget* parent)
     : QWidget(parent),
       m_boxes(services.boxes),
@@ -75,7 +75,7 @@ TMain::TMain(std::string programFolder, MainWindowServices services, modcommon::
         m_launcher.openDocument(DisplayText(document), programs);
     };
     sessionServices.fs = &fs;
-    m_session = std::make_unique<kestrune::InstallerSession>(std::move(programFolder),
+    m_session = std::make_unique<kestrune::InstallerSession>(std::move(folders),
                                                              std::move(sessionServices));
     // The install window's runs commit through the installer service, with their record.
     m_run.SetCommitter(m_session->installer().Committer());

@@ -29,12 +29,11 @@ std::string AlreadyRecordedText(const std::string& key, bool install) {
 
 }  // namespace
 
-InstallerSession::InstallerSession(std::string programFolder, SessionServices services)
-    : m_programFolder(std::move(programFolder)),
-      m_services(std::move(services)),
-      m_log(m_programFolder + std::string(kInstallLogFileName)),
-      m_installer(ProgramFolder(m_programFolder,
+InstallerSession::InstallerSession(FolderLayout layout, SessionServices services)
+    : m_services(std::move(services)),
+      m_installer(ProgramFolder(std::move(layout),
                                 m_services.fs ? *m_services.fs : modcommon::DefaultFileSystem())),
+      m_log(folder().LogPath()),
       m_counterText(kModCounterInitialText) {
     if (m_services.fs == nullptr) {
         m_services.fs = &modcommon::DefaultFileSystem();
@@ -48,6 +47,10 @@ void InstallerSession::Startup() {
 
 void InstallerSession::StartupSettings() {
     ClearInformation();
+    // A new user of an installed Kestrune has no folders yet.
+    if (auto failure = folder().MakeMissingFolders()) {
+        ReportFileFailure("Could not make Kestrune's folders", *failure);
+    }
 
     OpenedSettings opened = folder().OpenSettings();
     m_settings = std::move(opened.ini);
@@ -82,7 +85,7 @@ void InstallerSession::StartupModList() {
         ReportFileFailure("Could not read the installed-mods log", *m_logFailure);
     }
     if (auto failure =
-            m_log.ConvertOldFormatIfWanted(m_programFolder, m_services.box, *m_services.fs)) {
+            m_log.ConvertOldFormatIfWanted(folder().path(), m_services.box, *m_services.fs)) {
         ReportFileFailure("Could not save the installed-mods log", *failure);
     }
 
@@ -203,7 +206,7 @@ std::string InstallerSession::CurrentModPath() const {
     if (m_currentItem < 0) {
         return {};
     }
-    return ModFilePath(m_programFolder, selectedFolderName(),
+    return folder().ModPath(selectedFolderName(),
                        m_mods[static_cast<size_t>(m_currentItem)].name);
 }
 

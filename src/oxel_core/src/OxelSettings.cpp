@@ -1,6 +1,8 @@
 // Loading and saving the editor's settings file and reading "path.cfg".
 #include "oxel_core/OxelSettings.h"
 
+#include "mod_common/SafeWrite.h"
+
 #include <sys/stat.h>
 
 #include <map>
@@ -83,8 +85,12 @@ int64_t MruIndex(std::string_view lowerName) {
 
 }  // namespace
 
-std::string SettingsPathFor(const std::string& programPath) {
-    return ChangeFileExt(programPath, ".ini");
+std::string SettingsPathFor(const std::string& programPath, const modcommon::Environment& env) {
+    const std::string beside = ChangeFileExt(programPath, ".ini");
+    if (!modcommon::RunsInstalled(ProgramFolderOf(programPath))) {
+        return beside;
+    }
+    return modcommon::XdgConfigHome(env) + "oxel/" + ExtractFileName(beside);
 }
 
 std::string ProgramFolderOf(const std::string& programPath) {
@@ -162,6 +168,12 @@ std::optional<modcommon::FileFailure> SaveSettings(const std::string& iniPath,
     const auto& items = s.recentFiles.Items();
     for (size_t i = 0; i < items.size(); ++i) {
         ini.WriteString(kMru, "MRU" + std::to_string(i), items[i]);
+    }
+    // An installed editor's first save makes its folder in the user's config folder.
+    if (const std::string folder = ExtractFilePath(iniPath); !folder.empty()) {
+        if (auto failure = modcommon::MakeFolders(folder)) {
+            return failure;
+        }
     }
     return ini.UpdateFile(fs);
 }

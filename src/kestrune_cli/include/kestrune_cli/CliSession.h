@@ -106,8 +106,8 @@ class CliSession {
     std::vector<ListedMod> m_mods;
 };
 
-// The program folder for --home (empty: the folder of the running executable), absolute and
-// ending in "/".
-std::string ProgramFolderFor(const std::string& home);
+// Where the files lie: the portable program folder --home names (absolute, ending in "/"), or
+// without it the layout of the running executable (see ChooseFolderLayout).
+FolderLayout FolderLayoutFor(const std::string& home);
 
 }  // namespace kestrune::cli

@@ -4,6 +4,10 @@
 // on disk now, and every change of install.log is made to the log on disk, under the folder's
 // lock.
 //
+// Portable, everything lies in one folder beside the program (or chosen with --home); installed,
+// kestrune.ini lies in the user's config folder and the rest in the user's data folder (see
+// FolderLayout).
+//
 //   kestrune::ProgramFolder folder("/home/ann/kestrune/");
 //   kestrune::LoadedLog now = folder.ReadLog();
 //   folder.ChangeLog([](kestrune::InstallLog& log) { log.Record("YaBB 2.1\\Polls.mod", true); });
@@ -21,8 +25,29 @@
 #include "kestrune_core/KestruneSettings.h"
 #include "mod_common/FileFailure.h"
 #include "mod_common/FileSystem.h"
+#include "mod_common/UserFolders.h"
 
 namespace kestrune {
+
+// Where Kestrune's files lie. Every folder ends in "/".
+struct FolderLayout {
+    // Portable: everything in `folder`, the mod editor in its ModEditor folder. Tests and
+    // --home give a folder this way.
+    FolderLayout(std::string folder);  // NOLINT(google-explicit-constructor): a folder is a layout
+    FolderLayout(std::string settingsFolder, std::string dataFolder, std::string editorPath);
+
+    std::string settings;  // kestrune.ini
+    std::string data;      // install.log, install.journal, Mods/; the lock is taken on it
+    std::string editor;    // the mod editor's program
+    bool portable = true;
+};
+
+// The layout of the program installed in `programFolder`: portable when it runs from a folder
+// the user may write (the build's program folder), else kestrune.ini in
+// $XDG_CONFIG_HOME/kestrune/, the rest in $XDG_DATA_HOME/kestrune/ and the editor "oxel" beside
+// the program.
+FolderLayout ChooseFolderLayout(const std::string& programFolder,
+                                const modcommon::Environment& env);
 
 // A mod file of a mod folder and what install.log records of it.
 struct ListedMod {
@@ -49,16 +74,23 @@ struct FolderChoice {
 
 class ProgramFolder {
   public:
-    // `folder` ends in "/". Every write goes through `fs`.
-    explicit ProgramFolder(std::string folder,
+    // Every write goes through `fs`.
+    explicit ProgramFolder(FolderLayout layout,
                            modcommon::FileSystem& fs = modcommon::DefaultFileSystem());
 
-    const std::string& path() const { return m_folder; }
+    // The data folder: install.log, the journal and Mods/ lie there, and the lock is its.
+    const std::string& path() const { return m_layout.data; }
+    const FolderLayout& layout() const { return m_layout; }
     modcommon::FileSystem& fs() const { return m_fs; }
+    std::string SettingsPath() const;
     std::string LogPath() const;
     std::string JournalPath() const;
     std::string ModsPath() const;    // ends in "/"
     std::string EditorPath() const;  // the mod editor's program
+
+    // Makes the folders of an installed layout that are missing (the first start of a new
+    // user); a portable folder must exist already.
+    std::optional<modcommon::FileFailure> MakeMissingFolders() const;
 
     // kestrune.ini as at start-up (see OpenSettings).
     OpenedSettings OpenSettings() const;
@@ -88,7 +120,7 @@ class ProgramFolder {
     FolderChoice FolderForScript(const std::string& scriptPath, const IniFile& settings) const;
 
   private:
-    std::string m_folder;
+    FolderLayout m_layout;
     modcommon::FileSystem& m_fs;
 };
 

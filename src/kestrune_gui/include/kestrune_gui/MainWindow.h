@@ -52,9 +52,9 @@ class TMain final : public QWidget {
 
   public:
     // Runs the start-up: settings, look, browser list, installed-mods log (offering to
-    // convert an old one), folder list, forum detection and mod list. `programFolder` ends in
-    // "/". `fs` receives every file the window's logic writes (tests make it fail).
-    TMain(std::string programFolder, MainWindowServices services,
+    // convert an old one), folder list, forum detection and mod list, in the folders `folders`
+    // names (a folder ending in "/" holds them all). `fs` receives every file the window's logic writes (tests make it fail).
+    TMain(kestrune::FolderLayout folders, MainWindowServices services,
           modcommon::FileSystem& fs = modcommon::DefaultFileSystem(), QWidget* parent = nullptr);
     // Saves the window's settings into kestrune.ini, unless SaveAtExit already did.
     ~TMain() override;

@@ -89,8 +89,9 @@ inline constexpr std::string_view kScriptDialogFilter =
 
 class InstallerSession {
   public:
-    // `programFolder` ends in "/"; kestrune.ini, install.log, Mods/ and ModEditor/ live there.
-    InstallerSession(std::string programFolder, SessionServices services);
+    // kestrune.ini, install.log, Mods/ and the mod editor lie where `layout` says (a folder
+    // ending in "/" holds them all).
+    InstallerSession(FolderLayout layout, SessionServices services);
 
     // The main window's creation: finishes or undoes a run that was interrupted (see
     // Installer::Recover; an information box says what was done), clears the mod information,
@@ -230,7 +231,8 @@ class InstallerSession {
     std::string DetectedScript() const;
     bool LinebreakCheck() const;  // LinebreakCheck is exactly "on"
     std::string TextEditor() const;
-    const std::string& programFolder() const { return m_programFolder; }
+    // The data folder: install.log, the journal and Mods/.
+    const std::string& programFolder() const { return folder().path(); }
 
   private:
     void ShowError(int code, const std::vector<std::string>& args = {});
@@ -241,8 +243,8 @@ class InstallerSession {
     // install.log records the mod as its tick says, saved at once.
     void RecordTick(const ModItem& mod);
 
-    std::string m_programFolder;
     SessionServices m_services;
+    Installer m_installer;  // before m_log, whose path it gives
 
     IniFile m_settings;
     bool m_settingsUnreadable = false;  // never overwrite a settings file we could not read
@@ -251,7 +253,6 @@ class InstallerSession {
     std::vector<std::string> m_detectionTable;
     InstallLog m_log;  // install.log as last read from disk
     std::optional<modcommon::FileFailure> m_logFailure;
-    Installer m_installer;
     std::optional<ForumFiles> m_forumFiles;
 
     std::string m_scriptPath;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "mod_common/FileSystem.h"
+#include "mod_common/UserFolders.h"
 #include "mod_common/ReadFile.h"
 #include "oxel_core/Font.h"
 #include "oxel_core/RecentFiles.h"
@@ -39,8 +40,11 @@ struct OxelSettings {
 inline constexpr int32_t kDefaultTreeWidth = 200;
 inline constexpr int32_t kDefaultMruMax = 10;
 
-// The program's path with its extension replaced by ".ini" ("oxel" gives "oxel.ini").
-std::string SettingsPathFor(const std::string& programPath);
+// The program's path with its extension replaced by ".ini" ("oxel" gives "oxel.ini"), beside
+// the program. Installed (see modcommon::RunsInstalled), the same name in the user's config
+// folder: $XDG_CONFIG_HOME/oxel/oxel.ini.
+std::string SettingsPathFor(const std::string& programPath,
+                            const modcommon::Environment& env = modcommon::ProcessEnvironment());
 // The program's folder, ending in the separator.
 std::string ProgramFolderOf(const std::string& programPath);
 
