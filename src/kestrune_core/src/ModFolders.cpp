@@ -12,10 +12,6 @@ namespace {
 
 enum class Entries { FoldersAndFiles, ModFilesOnly };
 
-bool HasModExtension(const std::string& name) {
-    return name.size() >= 4 && modcommon::AsciiLower(name.substr(name.size() - 4)) == ".mod";
-}
-
 std::vector<std::string> ListEntries(const std::string& folder, Entries which) {
     namespace fs = std::filesystem;
     std::vector<std::string> names;
@@ -46,6 +42,10 @@ std::vector<std::string> ListEntries(const std::string& folder, Entries which) {
 }
 
 }  // namespace
+
+bool HasModExtension(const std::string& name) {
+    return name.size() >= 4 && modcommon::AsciiLower(name.substr(name.size() - 4)) == ".mod";
+}
 
 std::string ModsFolderPath(const std::string& programFolder) {
     return programFolder + "Mods/";

@@ -1,5 +1,7 @@
 #include "kestrune_core/ProgramFolder.h"
 
+#include <filesystem>
+
 #include "kestrune_core/ModFolders.h"
 #include "kestrune_core/ProgramFolderLock.h"
 #include "kestrune_core/ScriptDetection.h"
@@ -134,6 +136,49 @@ std::vector<ListedMod> ProgramFolder::ListMods(const std::string& modFolder,
 std::string ProgramFolder::ModPath(const std::string& modFolder,
                                    const std::string& fileName) const {
     return ModFilePath(m_layout.data, modFolder, fileName);
+}
+
+AddedMod ProgramFolder::AddModFile(const std::string& modFolder, const std::string& source,
+                                   bool replace) const {
+    AddedMod added;
+    added.name = std::filesystem::path(source).filename().string();
+    added.path = ModPath(modFolder, added.name);
+    auto fail = [&](std::string file, std::string reason) {
+        added.failure = modcommon::FileFailure(std::move(file), std::move(reason));
+        return added;
+    };
+    if (modFolder.empty() || modFolder.find_first_of("/\r\n") != std::string::npos) {
+        return fail(ModsPath() + modFolder, "not a mod folder");
+    }
+    if (!HasModExtension(added.name) || added.name.find_first_of("\r\n") != std::string::npos) {
+        return fail(source, "a mod file's name must end in \".mod\" and hold no line break");
+    }
+    std::string bytes;
+    if (auto failure = modcommon::ReadRegularFile(source, bytes)) {
+        added.failure = std::move(failure);
+        return added;
+    }
+    std::string there;
+    if (!modcommon::ReadRegularFile(added.path, there)) {
+        if (there == bytes) {
+            added.outcome = AddedMod::Outcome::AlreadyThere;
+            return added;
+        }
+        if (!replace) {
+            added.outcome = AddedMod::Outcome::DifferentFileThere;
+            return added;
+        }
+    }
+    if (auto failure = modcommon::MakeFolders(ModsPath() + modFolder)) {
+        added.failure = std::move(failure);
+        return added;
+    }
+    if (auto failure = modcommon::WriteFileAtomically(added.path, bytes, m_fs)) {
+        added.failure = std::move(failure);
+        return added;
+    }
+    added.outcome = AddedMod::Outcome::Copied;
+    return added;
 }
 
 FolderChoice ProgramFolder::FolderForScript(const std::string& scriptPath,

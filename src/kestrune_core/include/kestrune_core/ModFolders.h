@@ -26,6 +26,9 @@ std::string ModLogKey(const std::string& modFolder, const std::string& fileName)
 // out of both lists: the installed-mods log could not record them.
 std::vector<std::string> ListModFolders(const std::string& folder);
 
+// True when `name` ends in ".mod" in any letter case: the files the mod list shows.
+bool HasModExtension(const std::string& name);
+
 // Every entry of `folder` that is not a folder and whose name ends in ".mod" in any letter
 // case, hidden ones included, sorted ignoring ASCII letter case. Sub-folders are not searched.
 std::vector<std::string> ListModFiles(const std::string& folder);

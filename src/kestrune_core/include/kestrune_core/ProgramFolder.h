@@ -72,6 +72,20 @@ struct FolderChoice {
     bool detectedFolderMissing = false;
 };
 
+// What became of adding a .mod file to a mod folder.
+struct AddedMod {
+    enum class Outcome {
+        Copied,              // the file is in the mod folder now
+        AlreadyThere,        // the same bytes were there under that name: nothing to do
+        DifferentFileThere,  // another file of that name is there; nothing was changed
+        Failed,              // see failure; nothing was changed
+    };
+    Outcome outcome = Outcome::Failed;
+    std::string name;  // the file's name in the mod folder
+    std::string path;  // where it lies there
+    std::optional<modcommon::FileFailure> failure;
+};
+
 class ProgramFolder {
   public:
     // Every write goes through `fs`.
@@ -114,6 +128,13 @@ class ProgramFolder {
     // The mod files of `modFolder`, each with what `log` records of it.
     std::vector<ListedMod> ListMods(const std::string& modFolder, const InstallLog& log) const;
     std::string ModPath(const std::string& modFolder, const std::string& fileName) const;
+
+    // Copies the .mod file at `source` (a download, say) into `modFolder` under its own name,
+    // making the folder when missing, so that it can be listed and recorded. A different file of
+    // that name is replaced only with `replace`. Names the list could not show or install.log
+    // could not record (no ".mod" ending, a line break) are refused.
+    AddedMod AddModFile(const std::string& modFolder, const std::string& source,
+                        bool replace) const;
 
     // The folder for the forum whose main script is `scriptPath`, as the settings' detection
     // table finds it: the detected version's folder, else the first.
