@@ -9,6 +9,7 @@ namespace clitest {
 namespace {
 namespace fs = std::filesystem;
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 std::set<std::string> FolderEntries(const std::string& folder) {
@@ -165,6 +166,10 @@ TEST_F(CliTest, AFailedWriteChangesNothingAndExits3) {
     EXPECT_EQ(FolderEntries(Forum()), entriesBefore);  // no temporary file left behind
     EXPECT_FALSE(HasInstallLog());
     EXPECT_THAT(result.err, HasSubstr("Could not write the forum file\n" + Forum()));
+    // The log printed as it grew said "finished" before the commit; its last line says how the
+    // commit went.
+    EXPECT_THAT(result.out, EndsWith("> finished. modifications successful.\n"
+                                     "> the files could not be written: nothing was changed.\n"));
 }
 
 // install.log exists but can't be read: the run still writes the forum files and must say that
@@ -243,17 +248,57 @@ TEST_F(CliTest, AModGivenByItsPathIsRecordedUnderItsFolder) {
     EXPECT_EQ(InstallLog(), "YaBB 2.1\\polls.mod\r\n");
 }
 
-TEST_F(CliTest, AModOutsideTheModFoldersIsShownButNeverInstalled) {
-    const std::string outside = Temp() + "draft/polls.mod";
-    testsupport::WriteFile(outside, Data("program/Mods/YaBB 2.1/polls.mod"));
+// A download is copied into the selected mod folder and installed from there; a different file
+// of that name is never replaced unasked.
+TEST_F(CliTest, ADownloadedModIsCopiedIntoTheModFolderAndInstalled) {
+    const std::string download = Temp() + "Downloads/Polls 2.mod";
+    testsupport::WriteFile(download, Data("program/Mods/YaBB 2.1/polls.mod"));
+    const std::string copy = Home() + "Mods/YaBB 2.1/Polls 2.mod";
 
-    CliResult info = Cli({"info", outside});
-    CliResult install = Cli({"install", outside});
-
+    CliResult info = Cli({"info", download});
     EXPECT_EQ(info.exitCode, 0) << info.err;
     EXPECT_THAT(info.out, HasSubstr("Name: Polls\n"));
+    EXPECT_FALSE(std::filesystem::exists(copy)) << "info only reads it";
+
+    CliResult install = Cli({"install", download});
+    EXPECT_EQ(install.exitCode, 0) << install.err;
+    EXPECT_EQ(install.err, "kestrune-cli: copied " + download + " to " + copy + "\n");
+    EXPECT_EQ(testsupport::ReadFile(copy), Data("program/Mods/YaBB 2.1/polls.mod"));
+    EXPECT_EQ(InstallLog(), "YaBB 2.1\\Polls 2.mod\r\n");
+    ExpectForumEquals("expected/installed");
+
+    // Uninstalling or marking a file outside the folders still needs it added first.
+    CliResult mark = Cli({"mark", download});
+    EXPECT_EQ(mark.exitCode, 2);
+    EXPECT_THAT(mark.err, HasSubstr("kestrune-cli add \"" + download + "\""));
+
+    testsupport::WriteFile(download, Data("program/Mods/YaBB 2.1/polls.mod") + "\r\n");
+    CliResult clash = Cli({"add", download});
+    EXPECT_EQ(clash.exitCode, 2);
+    EXPECT_THAT(clash.err, HasSubstr("is already there and differs from"));
+    EXPECT_EQ(testsupport::ReadFile(copy), Data("program/Mods/YaBB 2.1/polls.mod"));
+    CliResult forced = Cli({"add", "--force", download});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_THAT(forced.out, HasSubstr("install it with: kestrune-cli install \"Polls 2.mod\""));
+    EXPECT_EQ(testsupport::ReadFile(copy), testsupport::ReadFile(download));
+}
+
+// Random bytes are no mod: refused, nothing recorded, whatever their name.
+TEST_F(CliTest, AFileWithoutAnyModTagIsRefused) {
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) {
+        noise += static_cast<char>((i * 7919 + 13) % 251);
+    }
+    const std::string path = Home() + "Mods/YaBB 2.1/noise.mod";
+    testsupport::WriteFile(path, noise);
+
+    CliResult install = Cli({"install", "noise.mod"});
+
     EXPECT_EQ(install.exitCode, 2);
-    EXPECT_THAT(install.err, HasSubstr("is not a mod of a mod folder"));
+    EXPECT_EQ(install.err, "kestrune-cli: " + path +
+                               " is not a mod: it holds none of the mod tags (<id>, <edit file>, "
+                               "<search for>, ...). Nothing was done.\n");
+    EXPECT_FALSE(HasInstallLog());
     ExpectForumEquals("forum");
 }
 

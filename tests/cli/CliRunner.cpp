@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace clitest {
 
@@ -38,6 +39,42 @@ std::vector<std::string> ChildEnvironment(const RunSettings& settings) {
     return entries;
 }
 
+// A copy of `program` that the unprivileged user can run: the build folder may lie in a folder
+// only its owner can enter (a clone in /root, or in a mktemp folder). Made once per program.
+std::string ReachableCopy(const std::string& program) {
+    namespace fs = std::filesystem;
+    struct Copies {
+        fs::path folder;
+        std::map<std::string, std::string> made;
+        ~Copies() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    };
+    static Copies copies;
+    if (auto found = copies.made.find(program); found != copies.made.end()) {
+        return found->second;
+    }
+    if (copies.folder.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "kestrune-cli-run.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            return program;
+        }
+        copies.folder = pattern;
+        fs::permissions(copies.folder, fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+    }
+    const fs::path copy = copies.folder / (std::to_string(copies.made.size()) + "-" +
+                                           fs::path(program).filename().string());
+    std::error_code ec;
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        return program;
+    }
+    return copies.made[program] = copy.string();
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     for (std::string& text : strings) {
@@ -50,8 +87,11 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 // Starts kestrune-cli with its standard output and error going to the files named.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath,
             const std::string& errPath, const RunSettings& settings) {
-    std::vector<std::string> argvStrings = {settings.program.empty() ? CliPath()
-                                                                     : settings.program};
+    std::string program = settings.program.empty() ? CliPath() : settings.program;
+    if (settings.unprivileged && ::geteuid() == 0) {
+        program = ReachableCopy(program);
+    }
+    std::vector<std::string> argvStrings = {program};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv = Pointers(argvStrings);
     std::vector<std::string> envStrings = ChildEnvironment(settings);

@@ -58,11 +58,12 @@ TEST_P(CliStatusTest, ComparesTheRecordWithTheFiles) {
     }
     CliResult result = Cli({"status", "polls.mod"});
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    EXPECT_THAT(result.out, HasSubstr(c.line));
+    // One line for the mod, its state beside the record.
+    const std::string mark = c.exitCode == 0 ? "   " : "!! ";
+    EXPECT_THAT(result.out, HasSubstr(mark + "polls.mod (YaBB 2.1\\polls.mod): " + c.line + "\n"));
     if (c.exitCode == 0) {
         EXPECT_THAT(result.out, Not(HasSubstr("!!")));
-    } else {
-        EXPECT_THAT(result.out, HasSubstr("!! polls.mod (YaBB 2.1\\polls.mod)\n"));
+        EXPECT_THAT(result.out, Not(HasSubstr("step "))) << "no step stands out";
     }
 }
 
@@ -97,28 +98,59 @@ TEST_F(CliStateTest, StatusNamesTheRemedyAndExplainsAStepEditedByHand) {
     ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
     ASSERT_EQ(Cli({"unmark", "polls.mod"}).exitCode, 0);
     CliResult unrecorded = Cli({"status"});
-    EXPECT_EQ(unrecorded.exitCode, 5);
+    // misfit.mod's lines are in no file of this forum: its files can't tell, which outweighs.
+    EXPECT_EQ(unrecorded.exitCode, 6);
+    EXPECT_THAT(unrecorded.out, HasSubstr("1 of 3 mods: the files can't tell whether they are "
+                                          "installed, or a file they edit is missing or empty"));
+    EXPECT_EQ(Cli({"status", "polls.mod"}).exitCode, 5);
     EXPECT_THAT(unrecorded.out, HasSubstr("record it with: kestrune-cli mark \"polls.mod\""));
     EXPECT_THAT(unrecorded.out,
                 HasSubstr("1 of 3 mods: install.log disagrees with the files (marked !!)."));
     // A mod read only in part is not judged at all.
-    EXPECT_THAT(unrecorded.out, HasSubstr("   install.log: not installed; files: unknown\n"
-                                          "   the mod file has faults; see: kestrune-cli info "
-                                          "\"broken.mod\"\n   misfit.mod"));
+    EXPECT_THAT(unrecorded.out,
+                HasSubstr("   broken.mod (YaBB 2.1\\broken.mod): install.log: not installed; "
+                          "files: unknown\n"
+                          "   the mod file has faults; see: kestrune-cli info \"broken.mod\"\n"));
 
     ASSERT_EQ(Cli({"mark", "polls.mod"}).exitCode, 0);
     std::string post = ForumFile("Sources/Post.pl");
     post.replace(post.find("\treturn 2;"), 10, "\treturn 3;");
     testsupport::WriteFile(Forum() + "Sources/Post.pl", post);
     CliResult edited = Cli({"status", "polls.mod"});
-    // Nothing of it reads as missing, but one line can't be told: neither record is wrong.
-    EXPECT_EQ(edited.exitCode, 0);
-    EXPECT_THAT(edited.out, HasSubstr("files: unknown"));
+    // Nothing of it reads as missing, but one line can't be told: nobody can vouch for the record.
+    EXPECT_EQ(edited.exitCode, 6);
+    EXPECT_THAT(edited.out, HasSubstr("?? polls.mod (YaBB 2.1\\polls.mod): install.log: "
+                                      "installed; files: unknown\n"));
+    EXPECT_THAT(edited.out, Not(HasSubstr("agrees")));
     EXPECT_THAT(edited.out,
                 HasSubstr("step 3: unknown - ERR(1): Search string could not be found\n"
                           "       hint: its line 1 is no line of the file; the nearest is line "
                           "8, the most similar one:\n"
                           "         8| \treturn 3;\n"));
+}
+
+// A power cut that leaves an installed mod's files empty must not read as agreement, however
+// little the files can tell; only the steps that stand out are listed, all with --verbose.
+TEST_F(CliStateTest, StatusNeverSumsUpDamageAsAgreement) {
+    ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
+    CliResult fine = Cli({"status", "polls.mod"});
+    EXPECT_EQ(fine.exitCode, 0);
+    EXPECT_THAT(fine.out, Not(HasSubstr("step ")));
+    EXPECT_THAT(Cli({"status", "--verbose", "polls.mod"}).out, HasSubstr("     step 1: applied\n"));
+
+    testsupport::WriteFile(Forum() + "Sources/Post.pl", "");
+    std::filesystem::remove(Forum() + "Sources/Subs.pl");
+    CliResult damaged = Cli({"status", "polls.mod"});
+
+    EXPECT_EQ(damaged.exitCode, 6);
+    EXPECT_THAT(damaged.out,
+                HasSubstr("?? polls.mod (YaBB 2.1\\polls.mod): install.log: installed"));
+    EXPECT_THAT(damaged.out, HasSubstr("?? " + Forum() + "Sources/Post.pl is empty\n"));
+    EXPECT_THAT(damaged.out, HasSubstr("?? " + Forum() + "Sources/Subs.pl is missing\n"));
+    EXPECT_THAT(damaged.out, Not(HasSubstr("agrees")));
+    CliResult json = Cli({"status", "--json", "polls.mod"});
+    EXPECT_EQ(json.exitCode, 6);
+    EXPECT_THAT(json.out, HasSubstr("\"missingOrEmpty\": [\n        \"Sources/Post.pl\",\n"));
 }
 
 TEST_F(CliStateTest, StatusJsonHasTheAgreedShape) {
@@ -138,6 +170,9 @@ TEST_F(CliStateTest, StatusJsonHasTheAgreedShape) {
       "key": "YaBB 2.1\\polls.mod",
       "recorded": true,
       "state": "partly installed",
+      "agrees": false,
+      "vouched": true,
+      "missingOrEmpty": [],
       "steps": [
         {
           "step": 1,

@@ -43,7 +43,7 @@ TEST_F(CliWithWindowTest, ExitOfAnOpenWindowKeepsWhatTheCommandLineRecorded) {
     EXPECT_TRUE(window.Shutdown());
 
     EXPECT_EQ(InstallLog(), "YaBB 2.1\\polls.mod\r\nYaBB 2.0\\legacy.mod\r\n");
-    CliResult status = Cli({"status"});
+    CliResult status = Cli({"status", "polls.mod"});
     EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
 }
 

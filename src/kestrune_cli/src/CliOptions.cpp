@@ -36,6 +36,8 @@ const std::vector<CommandSpec>& Commands() {
          "Each mod's state as the forum files show it, beside install.log's record; exit 5 "
          "when they disagree. MOD is optional",
          false},
+        {"add", Command::Add,
+         "Copy a .mod file (a path) into the selected mod folder, so it can be installed", true},
         {"plan", Command::Plan,
          "Simulate installs (+MOD) and uninstalls (-MOD) in the order given, from the files as "
          "they are; writes nothing",
@@ -57,8 +59,11 @@ std::optional<std::string> CheckCombination(const CliOptions& options) {
     if (options.noLinebreakCheck && !runs && !reads) {
         return "--no-linebreak-check goes with install, uninstall, status and plan only";
     }
-    if (options.force && !runs) {
-        return "--force goes with install and uninstall only";
+    if (options.force && !runs && options.command != Command::Add) {
+        return "--force goes with install, uninstall and add only";
+    }
+    if (options.verbose && options.command != Command::Status) {
+        return "--verbose goes with status only";
     }
     if (options.command == Command::Plan && options.plan.empty()) {
         return "plan needs at least one +MOD or -MOD";
@@ -116,7 +121,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         "Exit codes: 0 done; 1 a step failed (or would, in a plan), nothing was written; 2 usage "
         "error, bad input, or a run whose result the forum files already show; "
         "3 writing failed, nothing was changed; 4 the forum files were written but install.log "
-        "could not be saved; 5 (status) install.log and the forum files disagree.",
+        "could not be saved; 5 (status) install.log and the forum files disagree; 6 (status) "
+        "the files can't tell whether a mod is installed, or a file it edits is missing or "
+        "empty; 7 writing failed and a file could not be put back (the message says where its "
+        "original is; the next command tries again).",
         "kestrune-cli"};
     app.set_version_flag("--version", std::string(kCliVersionText));
     app.footer([] { return FoldersInUse(); });
@@ -143,14 +151,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
                  "are, as LinebreakCheck=off does");
     app.add_flag("--force", options.force,
                  "install/uninstall: run even when the forum files show the mod installed "
-                 "(uninstalled) already");
+                 "(uninstalled) already; install/add: replace a different mod file of that name "
+                 "in the mod folder");
+    app.add_flag("--verbose", options.verbose,
+                 "status: every step of every mod, not only those that disagree with its state");
 
     for (const CommandSpec& spec : Commands()) {
         CLI::App* sub = app.add_subcommand(spec.name, spec.help);
         const Command command = spec.command;
         sub->callback([&options, command] { options.command = command; });
         if (spec.takesMod) {
-            sub->add_option("MOD", options.mod, "The mod")->required();
+            sub->add_option("MOD", options.mod,
+                            command == Command::Add ? "The .mod file to copy" : "The mod")
+                ->required();
         } else if (command == Command::Status) {
             sub->add_option("MOD", options.mod, "Only this mod");
         }

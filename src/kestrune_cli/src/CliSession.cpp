@@ -268,19 +268,66 @@ std::optional<ModRef> CliSession::FindMod(std::optional<int>& exitCode) {
 std::optional<ModRef> CliSession::FindListedMod(std::optional<int>& exitCode) {
     std::optional<ModRef> ref = FindMod(exitCode);
     if (ref && ref->item < 0) {
-        m_err << "kestrune-cli: " << ref->path << " is not a mod of a mod folder in "
-              << folder().ModsPath()
-              << "; only those can be recorded in install.log. Copy it into the mod folder "
-                 "of its forum version first.\n";
+        m_err << "kestrune-cli: " << ToTerminal(ref->path) << " is not a mod of a mod folder in "
+              << ToTerminal(folder().ModsPath())
+              << "; only those can be recorded in install.log. Add it to the mod folder of its "
+                 "forum version first: kestrune-cli add \""
+              << ToTerminal(ref->path) << "\"\n";
         exitCode = kExitBadInput;
         return std::nullopt;
     }
     return ref;
 }
 
-std::optional<ParsedMod> CliSession::FindParsedMod(std::optional<int>& exitCode, bool listedOnly,
+std::optional<ModRef> CliSession::FindOrAddMod(std::optional<int>& exitCode) {
+    std::optional<ModRef> ref = FindMod(exitCode);
+    if (ref && ref->item < 0) {
+        return AddMod(ref->path, exitCode);
+    }
+    return ref;
+}
+
+std::optional<ModRef> CliSession::AddMod(const std::string& path, std::optional<int>& exitCode) {
+    if (m_selectedFolder < 0) {
+        m_err << "kestrune-cli: there is no mod folder in " << ToTerminal(folder().ModsPath())
+              << " to add " << ToTerminal(path)
+              << " to; make one named after the forum's version, or choose one with --folder\n";
+        exitCode = kExitBadInput;
+        return std::nullopt;
+    }
+    const AddedMod added = folder().AddModFile(selectedFolderName(), path, m_options.force);
+    switch (added.outcome) {
+        case AddedMod::Outcome::Failed:
+            m_err << modcommon::FailureText("Could not add the mod file", *added.failure) << "\n";
+            exitCode = kExitBadInput;
+            return std::nullopt;
+        case AddedMod::Outcome::DifferentFileThere:
+            m_err << "kestrune-cli: " << ToTerminal(added.path)
+                  << " is already there and differs from " << ToTerminal(path)
+                  << "; nothing was changed. To replace it, add --force.\n";
+            exitCode = kExitBadInput;
+            return std::nullopt;
+        case AddedMod::Outcome::AlreadyThere:
+            break;
+        case AddedMod::Outcome::Copied:
+            m_err << "kestrune-cli: copied " << ToTerminal(path) << " to " << ToTerminal(added.path)
+                  << "\n";
+            break;
+    }
+    Refresh();
+    const int item = FindModNamed(m_mods, added.name);
+    if (item < 0) {  // a name that lists otherwise (case), but never expected
+        return NotFound(added.path, exitCode);
+    }
+    return ModRef{item,
+                  folder().ModPath(selectedFolderName(), m_mods[static_cast<size_t>(item)].name)};
+}
+
+std::optional<ParsedMod> CliSession::FindParsedMod(std::optional<int>& exitCode, ModLookup lookup,
                                                    bool keepFaulted) {
-    std::optional<ModRef> ref = listedOnly ? FindListedMod(exitCode) : FindMod(exitCode);
+    std::optional<ModRef> ref = lookup == ModLookup::Listed          ? FindListedMod(exitCode)
+                                : lookup == ModLookup::ListedOrAdded ? FindOrAddMod(exitCode)
+                                                                     : FindMod(exitCode);
     if (!ref) {
         return std::nullopt;
     }

@@ -30,6 +30,12 @@ int ReportRefusal(CliSession& cli, RunRefusal refusal, const ListedMod& item, bo
     switch (refusal) {
         case RunRefusal::ParseFaulted:
             return kExitBadInput;  // a mod read only in part must not touch the forum; box printed
+        case RunRefusal::NotAMod:
+            err << "kestrune-cli: "
+                << ToTerminal(cli.folder().ModPath(cli.selectedFolderName(), item.name))
+                << " is not a mod: it holds none of the mod tags (<id>, <edit file>, <search "
+                   "for>, ...). Nothing was done.\n";
+            return kExitBadInput;
         case RunRefusal::MainScriptMissing:
             err << ToTerminal(ErrorBoxText(4)) << "\n";
             return kExitBadInput;
@@ -51,8 +57,10 @@ int ReportRefusal(CliSession& cli, RunRefusal refusal, const ListedMod& item, bo
 
 int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
     std::optional<int> exitCode;
-    std::optional<ParsedMod> parsed =
-        cli.FindParsedMod(exitCode, /*listedOnly=*/true, /*keepFaulted=*/true);
+    // A downloaded mod is installed from the mod folder it is copied into; uninstalling or
+    // recording needs one there already.
+    std::optional<ParsedMod> parsed = cli.FindParsedMod(
+        exitCode, install ? ModLookup::ListedOrAdded : ModLookup::Listed, /*keepFaulted=*/true);
     if (!parsed) {
         return *exitCode;
     }
@@ -79,8 +87,15 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
     log.EndLine();
 
     if (report.writeFailure) {
-        err << ForumWriteFailureText(*report.writeFailure);
-        return kExitWriteFailed;
+        // The run's log ends in success before the commit; its last line must say what came of
+        // it.
+        const bool stuck = !report.writeFailure->state.empty();
+        (options.diff ? err : out)
+            << (stuck ? "> the files could not be written, and some could not be put back: see "
+                        "below.\n"
+                      : "> the files could not be written: nothing was changed.\n");
+        err << RunWriteFailureText(*report.writeFailure, cli.folder());
+        return stuck ? kExitWriteStuck : kExitWriteFailed;
     }
     if (!report.complete) {
         err << ExplainFailures(parsed->mod, install, report.steps);

@@ -33,6 +33,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return StatusCommand(cli, out);
         case Command::Plan:
             return PlanCommand(cli, out);
+        case Command::Add:
+            return AddCommand(cli, out);
     }
     return kExitBadInput;
 }

@@ -1,5 +1,6 @@
-// status: what the forum files show of each mod, beside what install.log records, so that a
-// script or a cron job can watch a forum (exit 5 when the two disagree).
+// status: what the forum files show of each mod, beside what install.log records, one line a
+// mod and a line for each step that stands out, so that a script or a cron job can watch a
+// forum: exit 5 when the two disagree, 6 when the files can't vouch for a record.
 #include "kestrune_cli/Commands.h"
 #include "kestrune_cli/FailureHint.h"
 #include "kestrune_cli/JsonWriter.h"
@@ -35,31 +36,82 @@ std::string ReasonText(const StepReason& reason) {
 std::string Remedy(const ListedModState& listed) {
     switch (listed.status.state) {
         case ModState::Installed:
-            return "record it with: kestrune-cli mark \"" + listed.name + "\"";
+            return "record it with: kestrune-cli mark \"" + ToTerminal(listed.name) + "\"";
         case ModState::NotInstalled:
-            return "drop the record with: kestrune-cli unmark \"" + listed.name + "\"";
+            return "drop the record with: kestrune-cli unmark \"" + ToTerminal(listed.name) + "\"";
         default:
             return "see the steps above; uninstall or install it by hand, then mark or unmark it";
     }
 }
 
-void WriteText(const std::vector<ListedModState>& states, ForumFiles& files, std::ostream& out) {
+// The files a mod edits that are gone or empty: what a power cut or a bad restore leaves.
+std::vector<std::string> MissingOrEmpty(const ListedModState& listed, ForumFiles& files) {
+    std::vector<std::string> names;
+    if (listed.parseFaulted) {
+        return names;
+    }
+    for (const std::string& name : DistinctFileNames(listed.mod)) {
+        const TDataFile* file = files.Find(name);
+        if (file == nullptr || file->Content.empty()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Nobody can vouch for this mod's record: its files can't tell, or one it edits is damaged. A
+// mod file with faults that install.log does not record is only a bad file in the folder.
+bool CannotVouch(const ListedModState& listed, const std::vector<std::string>& damaged) {
+    if (listed.parseFaulted) {
+        return listed.recorded;
+    }
+    return listed.status.state == ModState::Unknown || !damaged.empty();
+}
+
+// A step is worth a line when it does not read as the mod's state says (or with --verbose).
+bool ShowStep(const StepStatus& step, ModState state, bool verbose) {
+    switch (state) {
+        case ModState::Installed:
+            return verbose || step.state != StepState::Applied;
+        case ModState::NotInstalled:
+            return verbose || step.state != StepState::NotApplied;
+        default:
+            return true;
+    }
+}
+
+struct Summary {
     int disagreeing = 0;
+    int unvouched = 0;
+};
+
+Summary WriteText(const std::vector<ListedModState>& states, ForumFiles& files, bool verbose,
+                  std::ostream& out) {
+    Summary summary;
     for (const ListedModState& listed : states) {
-        const bool agrees = listed.agrees();
-        disagreeing += agrees ? 0 : 1;
-        out << (agrees ? "   " : "!! ") << ToTerminal(listed.name) << " (" << ToTerminal(listed.key)
-            << ")\n";
-        out << "   install.log: " << (listed.recorded ? "installed" : "not installed")
+        const std::vector<std::string> damaged = MissingOrEmpty(listed, files);
+        const bool unvouched = CannotVouch(listed, damaged);
+        const bool agrees = listed.agrees() || unvouched;
+        summary.disagreeing += agrees ? 0 : 1;
+        summary.unvouched += unvouched ? 1 : 0;
+        out << (unvouched ? "?? "
+                : agrees  ? "   "
+                          : "!! ")
+            << ToTerminal(listed.name) << " (" << ToTerminal(listed.key)
+            << "): install.log: " << (listed.recorded ? "installed" : "not installed")
             << "; files: " << ModStateWord(listed.status.state) << "\n";
         if (listed.parseFaulted) {
-            out << "   the mod file has faults; see: kestrune-cli info \"" << listed.name << "\"\n";
+            out << "   the mod file has faults; see: kestrune-cli info \""
+                << ToTerminal(listed.name) << "\"\n";
         }
         if (listed.status.loadFailure) {
-            out << "   could not read " << listed.status.loadFailure->path << ": "
+            out << "   could not read " << ToTerminal(listed.status.loadFailure->path) << ": "
                 << listed.status.loadFailure->reason << "\n";
         }
         for (const StepStatus& step : listed.status.steps) {
+            if (!ShowStep(step, listed.status.state, verbose)) {
+                continue;
+            }
             out << "     step " << step.step << ": " << StepStateWord(step.state);
             std::optional<StepReason> reason =
                 ExplainStep(step, listed.mod, files.forumFolder(), listed.recorded);
@@ -72,29 +124,56 @@ void WriteText(const std::vector<ListedModState>& states, ForumFiles& files, std
                 Hint(*reason, listed.mod.Steps[static_cast<size_t>(step.step - 1)], files),
                 "       ");
         }
-        if (!agrees) {
+        for (const std::string& name : damaged) {
+            out << "?? " << ToTerminal(files.forumFolder() + name)
+                << (files.Find(name) == nullptr ? " is missing" : " is empty") << "\n";
+        }
+        if (unvouched && damaged.empty() && !listed.parseFaulted) {
+            out << "?? the files can't tell whether it is installed: see the steps above\n";
+        } else if (listed.parseFaulted && unvouched) {
+            out << "?? install.log records it, but its mod file can't be read whole\n";
+        } else if (!agrees) {
             out << "!! install.log disagrees with the files: " << Remedy(listed) << "\n";
         }
     }
-    if (disagreeing == 0) {
-        out << "\ninstall.log agrees with the files for every mod shown.\n";
-    } else {
-        out << "\n"
-            << disagreeing << " of " << states.size()
+    out << "\n";
+    if (summary.disagreeing == 0 && summary.unvouched == 0) {
+        out << "install.log agrees with the files for every mod shown.\n";
+    }
+    if (summary.disagreeing > 0) {
+        out << summary.disagreeing << " of " << states.size()
             << " mods: install.log disagrees with the files (marked !!).\n";
     }
+    if (summary.unvouched > 0) {
+        out << summary.unvouched << " of " << states.size()
+            << " mods: the files can't tell whether they are installed, or a file they edit is "
+               "missing or empty (marked ?\?).\n";
+    }
+    return summary;
 }
 
-void WriteJson(const std::vector<ListedModState>& states, const std::string& forumFolder,
-               std::ostream& out) {
+Summary WriteJson(const std::vector<ListedModState>& states, ForumFiles& files, std::ostream& out) {
+    const std::string& forumFolder = files.forumFolder();
+    Summary summary;
     JsonWriter json(out);
     json.BeginObject().Key("mods").BeginArray();
     for (const ListedModState& listed : states) {
+        const std::vector<std::string> damaged = MissingOrEmpty(listed, files);
+        const bool unvouched = CannotVouch(listed, damaged);
+        summary.unvouched += unvouched ? 1 : 0;
+        summary.disagreeing += listed.agrees() || unvouched ? 0 : 1;
         json.BeginObject();
         json.Key("name").String(listed.name);
         json.Key("key").String(listed.key);
         json.Key("recorded").Bool(listed.recorded);
         json.Key("state").String(ModStateWord(listed.status.state));
+        json.Key("agrees").Bool(listed.agrees() && !unvouched);
+        json.Key("vouched").Bool(!unvouched);
+        json.Key("missingOrEmpty").BeginArray();
+        for (const std::string& name : damaged) {
+            json.String(name);
+        }
+        json.EndArray();
         json.Key("steps").BeginArray();
         for (const StepStatus& step : listed.status.steps) {
             std::optional<StepReason> reason =
@@ -110,6 +189,7 @@ void WriteJson(const std::vector<ListedModState>& states, const std::string& for
     }
     json.EndArray().EndObject();
     json.Finish();
+    return summary;
 }
 
 }  // namespace
@@ -130,17 +210,13 @@ int StatusCommand(CliSession& cli, std::ostream& out) {
     ForumFiles files = cli.Forum();
     const std::vector<ListedModState> states = JudgeListedMods(
         cli.folder(), cli.selectedFolderName(), cli.mods(), cli.scriptPath(), files, only);
-    if (cli.options().json) {
-        WriteJson(states, files.forumFolder(), out);
-    } else {
-        WriteText(states, files, out);
+    const Summary summary = cli.options().json
+                                ? WriteJson(states, files, out)
+                                : WriteText(states, files, cli.options().verbose, out);
+    if (summary.unvouched > 0) {
+        return kExitUnknown;
     }
-    for (const ListedModState& listed : states) {
-        if (!listed.agrees()) {
-            return kExitDisagree;
-        }
-    }
-    return kExitOk;
+    return summary.disagreeing > 0 ? kExitDisagree : kExitOk;
 }
 
 }  // namespace kestrune::cli

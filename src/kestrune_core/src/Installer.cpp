@@ -143,6 +143,9 @@ std::optional<RunRefusal> Installer::Check(const RunRequest& request, ForumFiles
     if (request.parse.faulted()) {
         return RunRefusal::ParseFaulted;
     }
+    if (request.parse.noTag) {
+        return RunRefusal::NotAMod;
+    }
     const bool install = request.inputs.direction == RunDirection::Install;
     // The log as it is now: another window or command may have recorded the mod meanwhile.
     if (!request.inputs.logKey.empty() &&
@@ -282,8 +285,13 @@ std::optional<modcommon::FileFailure> Installer::ClearLog() {
     return m_folder.ChangeLog([](InstallLog& log) { log.Clear(); });
 }
 
-std::string ForumWriteFailureText(const modcommon::FileFailure& failure) {
-    return modcommon::FailureText("Could not write the forum file", failure) + "\n\n" +
+std::string RunWriteFailureText(const modcommon::FileFailure& failure,
+                                const ProgramFolder& folder) {
+    const std::string what = failure.path == folder.JournalPath()
+                                 ? "Could not write the run's journal"
+                             : failure.path == folder.LogPath() ? "Could not write install.log"
+                                                                : "Could not write the forum file";
+    return modcommon::FailureText(what, failure) + "\n\n" +
            (failure.state.empty() ? "No file was changed and the mod was not recorded.\n"
                                   : failure.state + "The mod was not recorded.\n");
 }

@@ -66,6 +66,7 @@ class Parser {
 
     void Run() {
         size_t index = 0;
+        m_report.noTag = true;
         for (size_t pos = 0; pos < m_text.size() && !m_report.stopped; ++index) {
             LineSpan line = modcommon::LineAt(m_text, pos);
             VisitLine(index, line);
@@ -81,6 +82,9 @@ class Parser {
     void VisitLine(size_t index, const LineSpan& line) {
         std::string_view text = Text(line);
         uint16_t tags = modlines::OpeningTagsIn(text);
+        if (tags != 0) {
+            m_report.noTag = false;
+        }
         for (int g = 0; g < 10 && tags != 0 && !m_report.stopped; ++g) {
             if ((tags & (1u << g)) == 0) {
                 continue;

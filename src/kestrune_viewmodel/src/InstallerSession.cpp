@@ -206,8 +206,7 @@ std::string InstallerSession::CurrentModPath() const {
     if (m_currentItem < 0) {
         return {};
     }
-    return folder().ModPath(selectedFolderName(),
-                       m_mods[static_cast<size_t>(m_currentItem)].name);
+    return folder().ModPath(selectedFolderName(), m_mods[static_cast<size_t>(m_currentItem)].name);
 }
 
 TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runFlag) {
@@ -239,6 +238,12 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
                 break;
             case RunRefusal::ParseFaulted:
                 break;  // the parser has shown why
+            case RunRefusal::NotAMod:
+                m_services.box({BoxKind::Error, BoxButtons::Ok, "Error",
+                                CurrentModPath() +
+                                    " is not a mod: it holds none of the mod tags (<id>, <edit "
+                                    "file>, <search for>, ...).\r\n\r\nNothing was done."});
+                break;
             case RunRefusal::AlreadyRecorded:
                 ReloadLog();
                 m_services.box(
@@ -284,8 +289,8 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
         request.kind = BoxKind::Error;
         request.caption = "Error";
         // The box has no break after its last line.
-        std::string text =
-            ConvertLineBreaks(ForumWriteFailureText(*outcome.writeFailure), modcommon::kCrLf);
+        std::string text = ConvertLineBreaks(RunWriteFailureText(*outcome.writeFailure, folder()),
+                                             modcommon::kCrLf);
         text.resize(text.size() - 2);
         request.text = std::move(text);
         m_services.box(request);

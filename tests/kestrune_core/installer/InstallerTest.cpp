@@ -351,4 +351,21 @@ TEST_F(InstallerTest, ARunOnAnotherForumWaitsForAStartThere) {
     EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPostInstalled);
 }
 
+// A failed commit names the file that failed as what it is.
+TEST_F(InstallerTest, WriteFailureTextNamesWhatCouldNotBeWritten) {
+    const kestrune::ProgramFolder& folder = m_installer.folder();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {folder.JournalPath(), "Could not write the run's journal\n"},
+        {folder.LogPath(), "Could not write install.log\n"},
+        {m_forum.file("Sources/Post.pl"), "Could not write the forum file\n"},
+    };
+    for (const auto& [path, heading] : cases) {
+        const std::string text =
+            kestrune::RunWriteFailureText({path, "No space left on device"}, folder);
+        EXPECT_EQ(text, heading + path +
+                            "\nNo space left on device\n\nNo file was changed and the mod was "
+                            "not recorded.\n");
+    }
+}
+
 }  // namespace

@@ -9,7 +9,19 @@
 
 namespace kestrune::cli {
 
-enum class Command { List, Info, Install, Uninstall, Show, Mark, Unmark, ClearLog, Status, Plan };
+enum class Command {
+    List,
+    Info,
+    Install,
+    Uninstall,
+    Show,
+    Mark,
+    Unmark,
+    ClearLog,
+    Status,
+    Plan,
+    Add,
+};
 
 // What the program's exit code tells a script.
 inline constexpr int kExitOk = 0;
@@ -21,6 +33,12 @@ inline constexpr int kExitWriteFailed = 3;  // writing failed; nothing was chang
 inline constexpr int kExitLogNotSaved = 4;
 // status: install.log and the forum files disagree about a mod shown.
 inline constexpr int kExitDisagree = 5;
+// status: the files can't tell whether a mod shown is installed, or a file a mod edits is
+// missing or empty: something may be damaged, and nobody can vouch for the record.
+inline constexpr int kExitUnknown = 6;
+// A write failed and some file could not be put back either: the message says which file holds
+// what; the journal is kept, and the next command tries again.
+inline constexpr int kExitWriteStuck = 7;
 
 inline constexpr std::string_view kCliVersionText = "kestrune-cli v2.5.6";
 
@@ -36,7 +54,10 @@ struct CliOptions {
     bool diff = false;
     bool json = false;
     bool noLinebreakCheck = false;
-    bool force = false;  // install/uninstall even when the files already show the result
+    // install/uninstall even when the files already show the result; install/add: replace a
+    // different mod file of the same name in the mod folder.
+    bool force = false;
+    bool verbose = false;  // status: every step, not only those that disagree
 };
 
 struct ParsedCommandLine {

@@ -25,6 +25,10 @@ struct ModRef {
     std::string path;  // the mod file's full path
 };
 
+// Which mods a command takes: any .mod file, only one of a mod folder (a command that records
+// it), or a file outside the folders copied into the selected one first (install).
+enum class ModLookup { Any, Listed, ListedOrAdded };
+
 // A mod found and parsed.
 struct ParsedMod {
     ModRef ref;
@@ -74,9 +78,19 @@ class CliSession {
     // folder, because the log's key names the folder and the window must find the mod there.
     std::optional<ModRef> FindListedMod(std::optional<int>& exitCode);
 
-    // FindMod, then parses the mod; the parser prints its faults. A faulted parse gives
-    // kExitBadInput unless `keepFaulted`, for a caller that lets the installer refuse it.
-    std::optional<ParsedMod> FindParsedMod(std::optional<int>& exitCode, bool listedOnly = false,
+    // The same, but a .mod file outside the mod folders is first copied into the selected one
+    // (see AddMod), as a download is installed.
+    std::optional<ModRef> FindOrAddMod(std::optional<int>& exitCode);
+
+    // Copies the .mod file at `path` into the selected mod folder and lists it; says so on one
+    // line of standard error. A different file of that name there is replaced only with --force.
+    std::optional<ModRef> AddMod(const std::string& path, std::optional<int>& exitCode);
+
+    // Finds the mod as `lookup` says, then parses it; the parser prints its faults. A faulted
+    // parse gives kExitBadInput unless `keepFaulted`, for a caller that lets the installer
+    // refuse it.
+    std::optional<ParsedMod> FindParsedMod(std::optional<int>& exitCode,
+                                           ModLookup lookup = ModLookup::Any,
                                            bool keepFaulted = false);
 
     // kExitBadInput, with error 4 printed, when the forum's main script is missing: every

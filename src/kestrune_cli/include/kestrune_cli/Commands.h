@@ -18,6 +18,8 @@ int MarkCommand(CliSession& cli, bool installed, std::ostream& out);
 int ClearLogCommand(CliSession& cli, std::ostream& out);
 int StatusCommand(CliSession& cli, std::ostream& out);
 int PlanCommand(CliSession& cli, std::ostream& out);
+// Copies the .mod file MOD names into the selected mod folder.
+int AddCommand(CliSession& cli, std::ostream& out);
 
 // The whole program: parses the arguments, opens the session and runs the command.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -45,6 +45,7 @@ struct FileChange {
 // Why a run may not start. Each front end words these itself; the rules live in Check alone.
 enum class RunRefusal {
     ParseFaulted,       // the mod was read only in part: its reverse would not match
+    NotAMod,            // the file holds no mod tag at all (random bytes, a wrong file)
     MainScriptMissing,  // error 4: no forum to work on
     AlreadyRecorded,    // install.log already records what the run would record
     FilesShowResult,    // the forum files already show what the run would do
@@ -126,9 +127,10 @@ class Installer {
     modcommon::FileSystem& m_fs;
 };
 
-// What a run whose commit failed says (LF lines): the file, the reason, and which files hold what
+// What a run whose commit failed says (LF lines): which file could not be written (a forum
+// file, install.log or the run's journal in `folder`), the reason, and which files hold what
 // when some could not be put back.
-std::string ForumWriteFailureText(const modcommon::FileFailure& failure);
+std::string RunWriteFailureText(const modcommon::FileFailure& failure, const ProgramFolder& folder);
 
 // The changes a run's buffers make to the files, in buffer order; unchanged files are left out.
 // What each file held comes from `files`, which the buffers were loaded from.

@@ -23,6 +23,9 @@ struct ParseReport {
     // The mod repeats its own blocks so often that its text would outgrow the limit; the
     // parse stopped there (after telling the user).
     bool textLimitReached = false;
+    // Not one opening tag in the whole file: whatever it is, it is no mod (a wrong download,
+    // random bytes). Parsed, it would be a mod of no steps that installs "successfully".
+    bool noTag = false;
     bool faulted() const { return faultCode != 0 || textLimitReached; }
 };
 
