@@ -257,6 +257,22 @@ TEST(ModParser, MissingModFileIsCode8AndOkLeavesTheModEmpty) {
     }
 }
 
+// Only a text without a single opening tag counts as no mod; a closing tag, a tag inside a
+// line or a mod without steps is still one.
+TEST(ModParser, ReportsATextWithoutAnyOpeningTag) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"", true},
+        {std::string("\x01\xfe noise\r\nmore noise</id>\r\n", 28), true},
+        {"<id>\r\nNo steps\r\n</id>\r\n", false},
+        {"text <edit file>Post.pl</edit file>\r\n", false},
+    };
+    for (const auto& [text, noTag] : cases) {
+        TMod mod;
+        ScriptedBoxFn box(BoxAnswer::Closed);
+        EXPECT_EQ(ParseModText(mod, text, "x.mod", kScript, box.fn()).noTag, noTag) << text;
+    }
+}
+
 TEST(ModParser, AFolderAtTheModPathIsNoModFile) {
     TMod mod;
     ScriptedBoxFn box(BoxAnswer::Closed);

@@ -222,6 +222,8 @@ TEST_F(InstallerTest, CheckRefusesWhatMustNotRun) {
         {"nothing against it", [](kestrune::RunRequest&) {}, RunDirection::Install, std::nullopt},
         {"parse faulted", [](kestrune::RunRequest& r) { r.parse.faultCode = 9; },
          RunDirection::Install, RunRefusal::ParseFaulted},
+        {"no mod tag in the file", [](kestrune::RunRequest& r) { r.parse.noTag = true; },
+         RunDirection::Install, RunRefusal::NotAMod},
         {"main script missing", [](kestrune::RunRequest& r) { r.inputs.scriptPath += ".gone"; },
          RunDirection::Install, RunRefusal::MainScriptMissing},
         {"already recorded by another program",
