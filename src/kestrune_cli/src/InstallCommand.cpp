@@ -32,9 +32,8 @@ int ReportRefusal(CliSession& cli, RunRefusal refusal, const ListedMod& item, bo
             return kExitBadInput;  // a mod read only in part must not touch the forum; box printed
         case RunRefusal::NotAMod:
             err << "kestrune-cli: "
-                << ToTerminal(cli.folder().ModPath(cli.selectedFolderName(), item.name))
-                << " is not a mod: it holds none of the mod tags (<id>, <edit file>, <search "
-                   "for>, ...). Nothing was done.\n";
+                << ToTerminal(cli.folder().ModPath(cli.selectedFolderName(), item.name)) << " "
+                << kNotAModText << ". Nothing was done.\n";
             return kExitBadInput;
         case RunRefusal::MainScriptMissing:
             err << ToTerminal(ErrorBoxText(4)) << "\n";

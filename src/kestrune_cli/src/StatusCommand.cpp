@@ -47,7 +47,7 @@ std::string Remedy(const ListedModState& listed) {
 // The files a mod edits that are gone or empty: what a power cut or a bad restore leaves.
 std::vector<std::string> MissingOrEmpty(const ListedModState& listed, ForumFiles& files) {
     std::vector<std::string> names;
-    if (listed.parseFaulted) {
+    if (listed.parseFaulted || listed.notAMod) {
         return names;
     }
     for (const std::string& name : DistinctFileNames(listed.mod)) {
@@ -62,7 +62,7 @@ std::vector<std::string> MissingOrEmpty(const ListedModState& listed, ForumFiles
 // Nobody can vouch for this mod's record: its files can't tell, or one it edits is damaged. A
 // mod file with faults that install.log does not record is only a bad file in the folder.
 bool CannotVouch(const ListedModState& listed, const std::vector<std::string>& damaged) {
-    if (listed.parseFaulted) {
+    if (listed.parseFaulted || listed.notAMod) {
         return listed.recorded;
     }
     return listed.status.state == ModState::Unknown || !damaged.empty();
@@ -128,9 +128,10 @@ Summary WriteText(const std::vector<ListedModState>& states, ForumFiles& files, 
             out << "?? " << ToTerminal(files.forumFolder() + name)
                 << (files.Find(name) == nullptr ? " is missing" : " is empty") << "\n";
         }
-        if (unvouched && damaged.empty() && !listed.parseFaulted) {
+        const bool unreadable = listed.parseFaulted || listed.notAMod;
+        if (unvouched && damaged.empty() && !unreadable) {
             out << "?? the files can't tell whether it is installed: see the steps above\n";
-        } else if (listed.parseFaulted && unvouched) {
+        } else if (unreadable && unvouched) {
             out << "?? install.log records it, but its mod file can't be read whole\n";
         } else if (!agrees) {
             out << "!! install.log disagrees with the files: " << Remedy(listed) << "\n";

@@ -26,7 +26,8 @@ std::vector<ListedModState> JudgeListedMods(const ProgramFolder& folder,
         const ParseReport report =
             ParseModFile(listed.mod, folder.ModPath(modFolder, listed.name), scriptPath, quiet);
         listed.parseFaulted = report.faulted();
-        if (!listed.parseFaulted) {
+        listed.notAMod = report.noTag;
+        if (!listed.parseFaulted && !listed.notAMod) {
             listed.status = JudgeModState(listed.mod, files);
         }
         states.push_back(std::move(listed));
@@ -38,6 +39,8 @@ std::string StateLine(const ListedModState& listed) {
     std::string line = "Files: " + std::string(ModStateWord(listed.status.state));
     if (listed.parseFaulted) {
         line += " (the mod file has faults)";
+    } else if (listed.notAMod) {
+        line += " (not a mod: the file holds no mod tag)";
     }
     if (!listed.agrees()) {
         line += listed.recorded ? "; install.log: installed" : "; install.log: not installed";

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "kestrune_core/ModFolders.h"
+#include "kestrune_core/ModParser.h"
 #include "kestrune_core/ProgramFolderLock.h"
 #include "kestrune_core/ScriptDetection.h"
 #include "mod_common/AsciiText.h"
@@ -157,6 +158,14 @@ AddedMod ProgramFolder::AddModFile(const std::string& modFolder, const std::stri
     if (auto failure = modcommon::ReadRegularFile(source, bytes)) {
         added.failure = std::move(failure);
         return added;
+    }
+    // A wrong download must not land among the mods at all.
+    TMod mod;
+    const modcommon::MessageBoxFn quiet = [](const modcommon::BoxRequest&) {
+        return modcommon::BoxAnswer::Ok;
+    };
+    if (ParseModText(mod, bytes, source, "", quiet).noTag) {
+        return fail(source, "it " + std::string(kNotAModText));
     }
     std::string there;
     if (!modcommon::ReadRegularFile(added.path, there)) {

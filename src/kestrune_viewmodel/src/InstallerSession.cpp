@@ -240,9 +240,8 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
                 break;  // the parser has shown why
             case RunRefusal::NotAMod:
                 m_services.box({BoxKind::Error, BoxButtons::Ok, "Error",
-                                CurrentModPath() +
-                                    " is not a mod: it holds none of the mod tags (<id>, <edit "
-                                    "file>, <search for>, ...).\r\n\r\nNothing was done."});
+                                CurrentModPath() + " " + std::string(kNotAModText) +
+                                    ".\r\n\r\nNothing was done."});
                 break;
             case RunRefusal::AlreadyRecorded:
                 ReloadLog();

@@ -10,6 +10,8 @@ namespace {
 
 using Outcome = kestrune::AddedMod::Outcome;
 
+constexpr const char* kNew = "<id>\r\nPolls\r\n</id>\r\n";
+
 TEST(AddModFileTest, CopiesOnlyWhatCanBeListedAndNeverReplacesUnasked) {
     struct Case {
         const char* name;
@@ -20,17 +22,20 @@ TEST(AddModFileTest, CopiesOnlyWhatCanBeListedAndNeverReplacesUnasked) {
         const char* after;  // the mod folder's file afterwards; null: none
     };
     const std::vector<Case> cases = {
-        {"new", "Polls.mod", nullptr, false, Outcome::Copied, "new"},
-        {"same bytes there", "Polls.mod", "new", false, Outcome::AlreadyThere, "new"},
+        {"new", "Polls.mod", nullptr, false, Outcome::Copied, kNew},
+        {"same bytes there", "Polls.mod", kNew, false, Outcome::AlreadyThere, kNew},
         {"another file there", "Polls.mod", "old", false, Outcome::DifferentFileThere, "old"},
-        {"another file, replaced", "Polls.mod", "old", true, Outcome::Copied, "new"},
-        {"capital extension", "Polls.MOD", nullptr, false, Outcome::Copied, "new"},
+        {"another file, replaced", "Polls.mod", "old", true, Outcome::Copied, kNew},
+        {"capital extension", "Polls.MOD", nullptr, false, Outcome::Copied, kNew},
         {"not a .mod name", "Polls.txt", nullptr, false, Outcome::Failed, nullptr},
+        {"no mod tag in it", "Noise.mod", nullptr, false, Outcome::Failed, nullptr},
     };
     for (const Case& c : cases) {
         testsupport::TempDir program;
         testsupport::TempDir downloads;
-        testsupport::WriteFile(downloads.file(c.file), "new");
+        // A mod of one tag; the noise has none.
+        testsupport::WriteFile(downloads.file(c.file),
+                               std::string(c.file) == "Noise.mod" ? "\x01\x02 noise" : kNew);
         const std::string target = program.folder() + "Mods/YaBB 2.1/" + c.file;
         if (c.there) {
             testsupport::WriteFile(target, c.there);

@@ -19,6 +19,8 @@ struct ListedModState {
     TMod mod;
     // A mod whose parse reported a fault is not judged (unknown): its steps may be cut short.
     bool parseFaulted = false;
+    // A file without any mod tag is no mod: not judged either.
+    bool notAMod = false;
     ModStatus status;
 
     bool agrees() const { return RecordAgrees(recorded, status.state); }

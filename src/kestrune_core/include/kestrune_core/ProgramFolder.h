@@ -72,6 +72,10 @@ struct FolderChoice {
     bool detectedFolderMissing = false;
 };
 
+// Why a file without any mod tag is refused, wherever it is: "<file> " + this.
+inline constexpr std::string_view kNotAModText =
+    "is not a mod: it holds none of the mod tags (<id>, <edit file>, <search for>, ...)";
+
 // What became of adding a .mod file to a mod folder.
 struct AddedMod {
     enum class Outcome {
@@ -132,7 +136,8 @@ class ProgramFolder {
     // Copies the .mod file at `source` (a download, say) into `modFolder` under its own name,
     // making the folder when missing, so that it can be listed and recorded. A different file of
     // that name is replaced only with `replace`. Names the list could not show or install.log
-    // could not record (no ".mod" ending, a line break) are refused.
+    // could not record (no ".mod" ending, a line break) are refused, and so is a file without
+    // any mod tag.
     AddedMod AddModFile(const std::string& modFolder, const std::string& source,
                         bool replace) const;
 
