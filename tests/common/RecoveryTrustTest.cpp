@@ -84,6 +84,14 @@ struct Machine {
         return modcommon::FormatJournal(journal);
     }
 
+    // Puts the genuine journal in place as our commit would (its owner's alone) and recovers.
+    RecoveryResult RecoverGenuine() const {
+        WriteFile(JournalPath(), Genuine());
+        fs::permissions(JournalPath(), fs::perms(0600));
+        return modcommon::RecoverJournal(JournalPath(), Trusted(), modcommon::DefaultFileSystem(),
+                                         HoldsYaBB);
+    }
+
     // A well-sealed journal with a single file, a run that would be undone unless `commit`.
     std::string Crafted(std::vector<std::string> roots, size_t root, const std::string& name,
                         const std::string& temp, std::optional<std::string> before,
@@ -222,11 +230,7 @@ TEST(RecoveryTrust, CraftedJournalsTouchNothing) {
 // are, not because the run could not be undone.
 TEST(RecoveryTrust, TheGenuineJournalIsUndone) {
     Machine m;
-    WriteFile(m.JournalPath(), m.Genuine());
-    fs::permissions(m.JournalPath(), fs::perms(0600));
-
-    const RecoveryResult result = modcommon::RecoverJournal(
-        m.JournalPath(), m.Trusted(), modcommon::DefaultFileSystem(), HoldsYaBB);
+    const RecoveryResult result = m.RecoverGenuine();
 
     EXPECT_EQ(result.outcome, Outcome::Undone) << result.detail;
     EXPECT_EQ(ReadFile(m.forum.file("Sources/Post.pl")), kOld);
@@ -277,11 +281,7 @@ TEST(RecoveryTrust, OnlyWhatTheRunWroteIsRemoved) {
     WriteFile(m.forum.file("Sources/Post.pl"), kOld);
     WriteFile(m.forum.file("Sources/" + kBackup), "not the original\n");
     WriteFile(m.forum.file("Sources/" + kTemp), kNew + "and more than the run wrote\n");
-    WriteFile(m.JournalPath(), m.Genuine());
-    fs::permissions(m.JournalPath(), fs::perms(0600));
-
-    const RecoveryResult result = modcommon::RecoverJournal(
-        m.JournalPath(), m.Trusted(), modcommon::DefaultFileSystem(), HoldsYaBB);
+    const RecoveryResult result = m.RecoverGenuine();
 
     EXPECT_EQ(result.outcome, Outcome::Undone) << result.detail;
     EXPECT_EQ(ReadFile(m.forum.file("Sources/Post.pl")), kOld);
