@@ -426,7 +426,11 @@ TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
         EXPECT_EQ(session.OnTickChanged(clean, c.install, true), c.expected);
         ASSERT_EQ(m_box.requests.size(), 1u);
         EXPECT_EQ(m_box.requests[0].buttons, modcommon::BoxButtons::YesNo);
+        // A reflex Return must not run the mod again.
+        EXPECT_EQ(m_box.requests[0].defaultButton, BoxAnswer::No);
+        EXPECT_EQ(m_box.requests[0].kind, BoxKind::Warning);
         EXPECT_EQ(m_box.requests[0].text, kestrune::RepeatRunQuestionText(c.install));
+        EXPECT_NE(m_box.requests[0].text.find("Ctrl+click the tick"), std::string::npos);
         const bool putBack = c.expected == TickDecision::PutBack;
         EXPECT_EQ(session.mods()[clean].ticked, putBack ? !c.install : c.install);
         EXPECT_EQ(session.log().Contains("yabb 2.1\\Clean.mod"), !c.install);

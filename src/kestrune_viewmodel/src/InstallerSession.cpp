@@ -206,8 +206,7 @@ std::string InstallerSession::CurrentModPath() const {
     if (m_currentItem < 0) {
         return {};
     }
-    return folder().ModPath(selectedFolderName(),
-                       m_mods[static_cast<size_t>(m_currentItem)].name);
+    return folder().ModPath(selectedFolderName(), m_mods[static_cast<size_t>(m_currentItem)].name);
 }
 
 TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runFlag) {
@@ -247,8 +246,7 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
                 break;
             case RunRefusal::FilesShowResult:
                 // The files may already be as the run would leave them, whatever the log says.
-                if (m_services.box({BoxKind::Warning, BoxButtons::YesNo, "",
-                                    RepeatRunQuestionText(nowTicked)}) == BoxAnswer::Yes) {
+                if (m_services.box(RepeatRunQuestion(nowTicked)) == BoxAnswer::Yes) {
                     mod.ticked = nowTicked;
                     return TickDecision::OpenInstallWindow;
                 }
