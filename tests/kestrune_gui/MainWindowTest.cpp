@@ -521,6 +521,30 @@ TEST_F(MainWindowTest, LinksOpenThroughTheLauncherWithTheBrowserList) {
     EXPECT_EQ(m_launcher.calls()[0].browsers, (QStringList{"firefox", "lynx"}));
 }
 
+// Disabling the list while a run is shown hands the keyboard on to the next control; when the
+// install window closes, the list has it back, so the next Space works on the mods.
+TEST_F(MainWindowTest, TheListHasTheKeyboardBackAfterARun) {
+    writeSettings();
+    makeWindows();
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    auto* list = child<QListWidget>("CheckListBox1");
+    const int row = modRow("Quick Reply.mod");
+
+    clickTick(row);
+    closeInstallWindow();
+    ASSERT_TRUE(ticked(row));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_main->isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    // Space, wherever the keyboard is, takes the mod out again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    closeInstallWindow();
+    EXPECT_FALSE(ticked(row));
+    EXPECT_EQ(forumText("Sources/Post.pl"), QString::fromStdString(kPostPl));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
 // Sends a mouse event with explicit screen positions, as a drag across the screen makes.
 void SendMouse(QWidget* window, QEvent::Type type, QPoint local, QPoint global,
                Qt::MouseButton button, Qt::MouseButtons held) {

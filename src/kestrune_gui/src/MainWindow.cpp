@@ -286,6 +286,9 @@ void TMain::checkListBox1ClickCheck(int row) {
     showModInfo();
     if (decision == kestrune::TickDecision::OpenInstallWindow) {
         runInstallWindow();
+    } else {
+        // A box on the way may have taken the focus; the next Space belongs to the list.
+        m_checkListBox1->setFocus();
     }
 }
 
@@ -321,6 +324,9 @@ void TMain::runFinished(const kestrune::FinishResult& result) {
     showModList();
     showModStates();
     m_checkListBox1->setEnabled(true);
+    // Disabling the list passed its focus on to the next control; it comes back, so that the
+    // next Space ticks the next mod rather than a radio button.
+    m_checkListBox1->setFocus();
 }
 
 void TMain::programFolderChanged() {
