@@ -52,7 +52,7 @@ void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& d
             QFont font = this->font();
             font.setItalic(true);
             entry->setFont(font);
-            entry->setForeground(QColor(0x90, 0x00, 0x00));
+            entry->setForeground(DisagreeColour());
         } else {
             entry->setData(Qt::FontRole, QVariant());
             entry->setData(Qt::ForegroundRole, QVariant());
