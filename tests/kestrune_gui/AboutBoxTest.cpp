@@ -73,6 +73,19 @@ TEST_F(AboutBoxTest, LinksAreBlueAndOpenTheirPages) {
     }
 }
 
+TEST_F(AboutBoxTest, ALinkNothingOpensSaysSo) {
+    makeWindows();
+    m_launcher.setSucceeds(false);
+    m_launcher.setFailures({{QStringLiteral("mozilla"), QStringLiteral("could not be started")}});
+
+    QTest::mouseClick(aboutChild<QLabel>("Label7"), Qt::LeftButton);
+
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].text,
+              "Could not open the web page:\r\nhttps://kestrune.example.org/\r\n\r\n"
+              "Programs tried:\r\nmozilla: could not be started");
+}
+
 TEST_F(AboutBoxTest, AboutAndHelpShowTheOneBoxAndOkClosesIt) {
     makeWindows();
     m_main->show();

@@ -556,7 +556,7 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
         m_boxes.clear();
         m_launcher.clear();
         m_launcher.setSucceeds(!c.nothingOpens);
-        m_launcher.setEditorFailures(
+        m_launcher.setFailures(
             {{QStringLiteral("notepad.exe"), QStringLiteral("not found on this system")},
              {QString::fromLatin1(platform::kDesktopDefaultApplication),
               QStringLiteral("xdg-open is not installed")}});

@@ -521,6 +521,27 @@ TEST_F(MainWindowTest, LinksOpenThroughTheLauncherWithTheBrowserList) {
     EXPECT_EQ(m_launcher.calls()[0].browsers, (QStringList{"firefox", "lynx"}));
 }
 
+TEST_F(MainWindowTest, MoreModsSaysWhatWasTriedWhenNothingOpensThePage) {
+    writeSettings();
+    makeWindows();
+    m_launcher.setSucceeds(false);
+    m_launcher.setFailures(
+        {{QString::fromLatin1(platform::kDesktopDefaultApplication),
+          QStringLiteral("xdg-open is not installed")},
+         {QStringLiteral("mozilla"), QStringLiteral("not found on this system")}});
+
+    QTest::mouseClick(child<QWidget>("GetMoreMods"), Qt::LeftButton);
+
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    const BoxRequest& box = m_boxes.requests()[0];
+    EXPECT_EQ(box.kind, BoxKind::Error);
+    EXPECT_EQ(
+        box.text.rfind("Could not open the web page:\r\nhttps://kestrune.example.org/mods/", 0), 0u)
+        << box.text;
+    EXPECT_NE(box.text.find("\r\nmozilla: not found on this system"), std::string::npos);
+    EXPECT_EQ(m_boxes.parents()[0], m_main.get());
+}
+
 // Disabling the list while a run is shown hands the keyboard on to the next control; when the
 // install window closes, the list has it back, so the next Space works on the mods.
 TEST_F(MainWindowTest, TheListHasTheKeyboardBackAfterARun) {

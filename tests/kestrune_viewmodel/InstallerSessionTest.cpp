@@ -81,6 +81,7 @@ class InstallerSessionTest : public ::testing::Test {
                                            const std::vector<std::string>& browsers) {
                 m_opened.push_back(document);
                 m_openedBrowsers = browsers;
+                return m_openResult;
             };
             m_session = std::make_unique<InstallerSession>(m_program.folder(), services);
         }
@@ -102,6 +103,7 @@ class InstallerSessionTest : public ::testing::Test {
     std::vector<std::pair<std::string, std::string>> m_started;
     std::vector<std::string> m_opened;
     std::vector<std::string> m_openedBrowsers;
+    kestrune::LaunchResult m_openResult;  // what opening a page comes to
     std::unique_ptr<InstallerSession> m_session;
 };
 
@@ -192,6 +194,42 @@ TEST_F(InstallerSessionTest, ShowModInfoFillsFieldsAndDistinctFilesToEdit) {
     session.OpenHomepage();
     EXPECT_EQ(m_opened, (std::vector<std::string>{"http://example.org/polls"}));
     EXPECT_EQ(m_openedBrowsers, session.browsers());
+}
+
+// Nothing could open a page: the box names it and every program tried, whichever link it was.
+TEST_F(InstallerSessionTest, APageNothingOpensNamesEveryProgramTried) {
+    UseForumScript();
+    InstallerSession& session = Started();
+    m_openResult = {false,
+                    {{"the desktop's default application", "xdg-open is not installed"},
+                     {"mozilla", "not found on this system"}}};
+
+    session.OpenPage("https://kestrune.example.org/mods/");
+
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].kind, BoxKind::Error);
+    EXPECT_EQ(m_box.requests[0].caption, "Error");
+    EXPECT_EQ(m_box.requests[0].text,
+              "Could not open the web page:\r\nhttps://kestrune.example.org/mods/\r\n\r\n"
+              "Programs tried:\r\nthe desktop's default application: xdg-open is not "
+              "installed\r\nmozilla: not found on this system");
+    EXPECT_EQ(m_openedBrowsers, session.browsers());
+
+    session.SetCurrentItem(ModIndex("Polls.mod"));
+    session.ShowModInfo();
+    m_box.requests.clear();
+    session.OpenHomepage();
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].text.rfind("Could not open the web page:\r\nhttp://example.org/"
+                                           "polls\r\n",
+                                           0),
+              0u);
+
+    // A browser further down the list opened it: nothing to say.
+    m_openResult = {true, {{"mozilla", "not found on this system"}}};
+    m_box.requests.clear();
+    session.OpenHomepage();
+    EXPECT_TRUE(m_box.requests.empty());
 }
 
 TEST(ModInfoViewTest, FilesToEditHeader) {

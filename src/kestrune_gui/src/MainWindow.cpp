@@ -22,6 +22,7 @@
 #include "kestrune_gui/ClickWatcher.h"
 #include "kestrune_gui/InstallForm.h"
 #include "kestrune_gui/KestruneLinks.h"
+#include "kestrune_gui/LaunchOutcomes.h"
 #include "kestrune_gui/ModCheckList.h"
 #include "kestrune_gui/ProgramFont.h"
 #include "platform/DisplayText.h"
@@ -72,7 +73,8 @@ TMain::TMain(kestrune::FolderLayout folders, MainWindowServices services, modcom
         for (const std::string& browser : browsers) {
             programs << PathText(browser);
         }
-        m_launcher.openDocument(DisplayText(document), programs);
+        return kestrunegui::ToLaunchResult(
+            m_launcher.openDocument(DisplayText(document), programs));
     };
     sessionServices.fs = &fs;
     m_session = std::make_unique<kestrune::InstallerSession>(std::move(folders),
@@ -164,11 +166,7 @@ void TMain::connectControls() {
 }
 
 void TMain::openDocument(const std::string& document) {
-    QStringList programs;
-    for (const std::string& browser : m_session->browsers()) {
-        programs << PathText(browser);
-    }
-    m_launcher.openDocument(DisplayText(document), programs);
+    m_session->OpenPage(document);
 }
 
 // --- Showing the session.

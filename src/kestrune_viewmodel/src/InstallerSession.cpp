@@ -5,6 +5,7 @@
 #include "kestrune_core/ModFolders.h"
 #include "kestrune_core/ScriptDetection.h"
 #include "kestrune_viewmodel/RepeatRunQuestion.h"
+#include "kestrune_viewmodel/WindowMessages.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
 #include "mod_common/TextLines.h"
@@ -320,8 +321,19 @@ void InstallerSession::StartEditor() {
 }
 
 void InstallerSession::OpenHomepage() {
-    if (!m_info.homepage.empty() && m_services.openDocument) {
-        m_services.openDocument(m_info.homepage, m_browsers);
+    if (!m_info.homepage.empty()) {
+        OpenPage(m_info.homepage);
+    }
+}
+
+void InstallerSession::OpenPage(const std::string& url) {
+    if (!m_services.openDocument) {
+        return;
+    }
+    const LaunchResult result = m_services.openDocument(url, m_browsers);
+    if (!result.opened) {
+        m_services.box(
+            {BoxKind::Error, BoxButtons::Ok, "Error", CouldNotOpenPageText(url, result.failed)});
     }
 }
 

@@ -49,25 +49,36 @@ QUrl QtLauncher::DocumentUrl(const QString& urlOrPath) {
     return QUrl::fromUserInput(urlOrPath);
 }
 
-bool QtLauncher::openDocument(const QString& urlOrPath, const QStringList& browsers) {
+LaunchOutcome QtLauncher::openDocument(const QString& urlOrPath, const QStringList& browsers) {
+    LaunchOutcome result;
     const QUrl url = DocumentUrl(urlOrPath.trimmed());
     if (!url.isValid() || url.isEmpty()) {
-        return false;
+        result.failed.push_back({QString::fromLatin1(kDesktopDefaultApplication),
+                                 QStringLiteral("this is no valid address")});
+        return result;
     }
     if (m_openUrl(url)) {
-        return true;
+        result.opened = true;
+        return result;
     }
+    result.failed.push_back(DesktopFailure(url.isLocalFile() ? QStringLiteral("this kind of file")
+                                                             : QStringLiteral("web pages")));
     const QString argument = url.toString(QUrl::FullyEncoded);
     for (const QString& browser : browsers) {
-        if (startProgram(browser, {argument})) {
-            return true;
+        if (m_findProgram(browser).isEmpty()) {
+            result.failed.push_back({browser, QStringLiteral("not found on this system")});
+        } else if (startProgram(browser, {argument})) {
+            result.opened = true;
+            return result;
+        } else {
+            result.failed.push_back({browser, QStringLiteral("could not be started")});
         }
     }
-    return false;
+    return result;
 }
 
-EditorLaunch QtLauncher::openForEditing(const QString& editor, const QString& file) {
-    EditorLaunch result;
+LaunchOutcome QtLauncher::openForEditing(const QString& editor, const QString& file) {
+    LaunchOutcome result;
     if (editor.isEmpty()) {
         result.failed.push_back(
             {QStringLiteral("the TextEditor setting"), QStringLiteral("names no program")});
@@ -84,13 +95,16 @@ EditorLaunch QtLauncher::openForEditing(const QString& editor, const QString& fi
         result.opened = true;
         return result;
     }
-    // The desktop opens files through xdg-open; without it nothing can pick a program.
-    result.failed.push_back(
-        {QString::fromLatin1(kDesktopDefaultApplication),
-         m_findProgram(QStringLiteral("xdg-open")).isEmpty()
-             ? QStringLiteral("xdg-open is not installed")
-             : QStringLiteral("no application is set to open this kind of file")});
+    result.failed.push_back(DesktopFailure(QStringLiteral("this kind of file")));
     return result;
+}
+
+// The desktop opens files and pages through xdg-open; without it nothing can pick a program.
+LaunchAttempt QtLauncher::DesktopFailure(const QString& what) const {
+    return {QString::fromLatin1(kDesktopDefaultApplication),
+            m_findProgram(QStringLiteral("xdg-open")).isEmpty()
+                ? QStringLiteral("xdg-open is not installed")
+                : QStringLiteral("no application is set to open ") + what};
 }
 
 }  // namespace platform

@@ -24,14 +24,17 @@ class QtLauncher final : public Launcher {
 
     bool startProgram(const QString& program, const QStringList& args) override;
     bool startWithParameterText(const QString& program, const QString& parameterText) override;
-    bool openDocument(const QString& urlOrPath, const QStringList& browsers) override;
-    EditorLaunch openForEditing(const QString& editor, const QString& file) override;
+    LaunchOutcome openDocument(const QString& urlOrPath, const QStringList& browsers) override;
+    LaunchOutcome openForEditing(const QString& editor, const QString& file) override;
 
     // The URL a document text stands for: a web address as is (a bare "www.x.org" becomes
     // http), a path as a file URL.
     static QUrl DocumentUrl(const QString& urlOrPath);
 
   private:
+    // Why the desktop's default application did not open `what` ("web pages").
+    LaunchAttempt DesktopFailure(const QString& what) const;
+
     StartFn m_start;
     OpenUrlFn m_openUrl;
     FindProgramFn m_findProgram;
