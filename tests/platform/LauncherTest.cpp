@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "GuiTestApp.h"
@@ -234,6 +236,38 @@ TEST_F(LauncherTest, FileToEditFallsBackOnTheDesktopAndSaysWhyNothingOpened) {
         EXPECT_EQ(m_opened, c.desktopAsked ? std::vector<QUrl>{QUrl::fromLocalFile(file)}
                                            : std::vector<QUrl>{});
         EXPECT_EQ(Failed(result), c.failed);
+    }
+}
+
+// Qt's own opener calls xdg-open's start a success; xdg-open's exit says whether it found a
+// program for the address (3: none).
+TEST(OpenOnDesktop, FollowsWhatXdgOpenSays) {
+    testsupport::EnsureApplication();
+    struct Case {
+        const char* name;
+        const char* exit;
+        bool opened;
+    };
+    for (const Case& c :
+         {Case{"no program for it", "exit 3", false}, Case{"handed on", "exit 0", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir bin;
+        QFile xdgOpen(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(xdgOpen.open(QIODevice::WriteOnly));
+        xdgOpen.write(QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.asked\"\n") + c.exit + "\n");
+        xdgOpen.close();
+        xdgOpen.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        // A wait far longer than the script takes: only a program that keeps running ends it.
+        const bool opened =
+            QtLauncher::OpenOnDesktop(QUrl(QStringLiteral("https://example.org/mods/")), 600000);
+        qputenv("PATH", path);
+
+        EXPECT_EQ(opened, c.opened);
+        QFile asked(xdgOpen.fileName() + QStringLiteral(".asked"));
+        ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+        EXPECT_EQ(asked.readAll(), QByteArray("https://example.org/mods/"));
     }
 }
 

@@ -1,6 +1,7 @@
 // Starting programs and opening documents through Qt.
 #include "platform/QtLauncher.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ QString FindExecutable(const QString& program) {
 QtLauncher::QtLauncher()
     : QtLauncher([](const QString& program,
                     const QStringList& args) { return QProcess::startDetached(program, args); },
-                 [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+                 [](const QUrl& url) { return OpenOnDesktop(url); }) {}
 
 QtLauncher::QtLauncher(StartFn start, OpenUrlFn openUrl, FindProgramFn findProgram)
     : m_start(std::move(start)),
@@ -40,6 +41,32 @@ bool QtLauncher::startProgram(const QString& program, const QStringList& args) {
 
 bool QtLauncher::startWithParameterText(const QString& program, const QString& parameterText) {
     return startProgram(program, SplitParameterText(parameterText));
+}
+
+bool QtLauncher::OpenOnDesktop(const QUrl& url, int waitMs) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        return QDesktopServices::openUrl(url);
+    }
+    // Owned by the application, so that a program xdg-open keeps running outlives this call.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setProgram(xdgOpen);
+    opener->setArguments(
+        {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return false;
+    }
+    if (opener->waitForFinished(waitMs)) {
+        const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+        delete opener;
+        return opened;
+    }
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    return true;
 }
 
 QUrl QtLauncher::DocumentUrl(const QString& urlOrPath) {
