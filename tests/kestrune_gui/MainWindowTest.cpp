@@ -5,15 +5,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <cerrno>
 #include <filesystem>
 
@@ -564,6 +567,46 @@ TEST_F(MainWindowTest, TheListHasTheKeyboardBackAfterARun) {
     EXPECT_FALSE(ticked(row));
     EXPECT_EQ(forumText("Sources/Post.pl"), QString::fromStdString(kPostPl));
     EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
+// Drags `urls` over the list and drops them there, as a file manager would; false when the
+// list would not take them.
+bool DropOnList(QListWidget* list, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(MainWindowTest, AModFileDroppedOnTheListJoinsItSelected) {
+    writeSettings();
+    makeWindows();
+    testsupport::TempDir downloads;
+    const std::string mod = CrLf({"<id>", "Reply Box", "</id>", "<version>", "2", "</version>"});
+    testsupport::WriteFile(downloads.file("Reply Box.mod"), mod);
+    auto* list = child<QListWidget>("CheckListBox1");
+    ASSERT_EQ(list->count(), 2);
+
+    EXPECT_FALSE(DropOnList(list, {QUrl(QStringLiteral("https://example.org/Reply.mod"))}))
+        << "only files are taken";
+    ASSERT_TRUE(DropOnList(
+        list, {QUrl::fromLocalFile(QString::fromStdString(downloads.file("Reply Box.mod")))}));
+
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->count() == 3; }));
+    EXPECT_EQ(list->currentItem()->text(), "Reply Box.mod");
+    EXPECT_EQ(child<QLineEdit>("Mod_Name")->text(), "Reply Box");
+    EXPECT_EQ(child<QLabel>("Label9")->text(), "3 Mods, 0 Installed");
+    EXPECT_EQ(read("Mods/YaBB 2.1/Reply Box.mod"), mod);
+    EXPECT_TRUE(m_boxes.requests().empty());
 }
 
 // Sends a mouse event with explicit screen positions, as a drag across the screen makes.

@@ -136,6 +136,9 @@ void TMain::connectControls() {
             &TMain::checkListBox1Click);
     connect(m_checkListBox1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { checkListBox1ClickCheck(m_checkListBox1->row(item)); });
+    // Queued: the boxes a drop may ask must not hold up the program the files came from.
+    connect(m_checkListBox1, &kestrunegui::ModCheckList::filesDropped, this,
+            &TMain::modFilesDropped, Qt::QueuedConnection);
     connect(kestrunegui::ClickWatcher::Watch(m_modHomepage), &kestrunegui::ClickWatcher::clicked,
             this, [this] { m_session->OpenHomepage(); });
 
@@ -288,6 +291,19 @@ void TMain::checkListBox1ClickCheck(int row) {
         // A box on the way may have taken the focus; the next Space belongs to the list.
         m_checkListBox1->setFocus();
     }
+}
+
+void TMain::modFilesDropped(const QStringList& paths) {
+    bool changed = false;
+    for (const QString& path : paths) {
+        changed = m_session->AddDroppedMod(platform::PathBytes(path)) || changed;
+    }
+    if (changed) {
+        showModList();
+        showModStates();
+        showModInfo();
+    }
+    m_checkListBox1->setFocus();
 }
 
 void TMain::manualInstallationClick() {

@@ -337,6 +337,33 @@ void InstallerSession::OpenPage(const std::string& url) {
     }
 }
 
+bool InstallerSession::AddDroppedMod(const std::string& path) {
+    const std::string modFolder = selectedFolderName();
+    AddedMod added = folder().AddModFile(modFolder, path, /*replace=*/false);
+    if (added.outcome == AddedMod::Outcome::DifferentFileThere) {
+        const bool recorded = m_log.Contains(ModLogKey(modFolder, added.name));
+        if (m_services.box(ReplaceModQuestion(added.path, path, recorded)) != BoxAnswer::Yes) {
+            return false;
+        }
+        added = folder().AddModFile(modFolder, path, /*replace=*/true);
+    }
+    if (added.failure) {
+        ReportFileFailure("Could not add the mod file", *added.failure);
+        return false;
+    }
+    RefreshModList();
+    // The file's own spelling first: a folder may hold names that differ in case alone.
+    int index = -1;
+    for (size_t i = 0; i < m_mods.size() && index < 0; ++i) {
+        if (m_mods[i].name == added.name) {
+            index = static_cast<int>(i);
+        }
+    }
+    SetCurrentItem(index >= 0 ? index : FindMod(added.name));
+    ShowModInfo();
+    return true;
+}
+
 bool InstallerSession::Shutdown() {
     m_settings.WriteString(settings::kSection, settings::kScriptpath, m_scriptPath);
     const std::string_view mode = m_fastMode ? settings::kFastMode : settings::kStepByStepMode;

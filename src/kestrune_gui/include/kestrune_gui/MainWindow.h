@@ -110,6 +110,7 @@ class TMain final : public QWidget {
     void modFolderChange(int index);
     void checkListBox1Click(int row);
     void checkListBox1ClickCheck(int row);
+    void modFilesDropped(const QStringList& paths);
     void manualInstallationClick();
     void runInstallWindow();
     void runFinished(const kestrune::FinishResult& result);

@@ -213,6 +213,13 @@ class InstallerSession {
     // would seem to do nothing.
     void OpenPage(const std::string& url);
 
+    // A file dropped on the mod list: copies it into the selected mod folder under its own name
+    // (see ProgramFolder::AddModFile), then lists that folder again with the new mod current and
+    // shown. When a different file of that name is there, asks first whether to replace it (No
+    // keeps it and changes nothing). A failure shows the file and the reason. True when the
+    // list changed.
+    bool AddDroppedMod(const std::string& path);
+
     // The main window's destruction: puts Scriptpath and Installmode into the settings file as
     // it is on disk now, writing only when they changed. install.log needs nothing: every
     // change went to it at once. Failures are reported in error boxes; returns true when
