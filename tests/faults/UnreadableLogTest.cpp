@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Installation.h"
 #include "TestSupport.h"
@@ -62,6 +63,43 @@ TEST(UnreadableInstallLog, IsNeverReplacedAndEveryChangeSaysItIsNotSaved) {
     EXPECT_NE(testsupport::ReadFile(installation.ProgramFile("kestrune.ini")).find("Scriptpath="),
               std::string::npos)
         << "the settings are still written";
+}
+
+// In place of install.log, something that is no file at all: the start says so at once rather
+// than the first save, a mark is refused with the same reason, and the exit, which changes no
+// record, says nothing.
+TEST(UnreadableInstallLog, AFolderOrALoopingLinkIsReportedAtStartAndLeftAlone) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const std::string& path) { fs::create_directory(path); }, "Is a directory"},
+        {"link that loops", [](const std::string& path) { fs::create_symlink(path, path); },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation;
+        const std::string log = installation.ProgramFile("install.log");
+        c.make(log);
+        installation.Start();
+        const std::string because = log + "\r\n" + c.reason;
+        EXPECT_EQ(installation.Boxes().TakeTexts(),
+                  "Could not read the installed-mods log\r\n" + because);
+
+        EXPECT_EQ(installation.Mark(std::string(hardening::kQuickReply), true),
+                  kestrune::TickDecision::Marked);
+        EXPECT_EQ(installation.Boxes().TakeTexts(),
+                  "Could not save the installed-mods log\r\n" + because);
+        EXPECT_FALSE(installation.Session().mods()[0].ticked);
+
+        EXPECT_TRUE(installation.Session().Shutdown());
+        EXPECT_EQ(installation.Boxes().TakeTexts(), "");
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(log)));
+    }
 }
 
 }  // namespace

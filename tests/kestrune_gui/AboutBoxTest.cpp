@@ -23,16 +23,22 @@ class AboutBoxTest : public KestruneWindowTest {
     }
 };
 
-TEST_F(AboutBoxTest, FixedBoxWithoutTitleBarButtons) {
+// The flags ask the window manager for a dialog's title with a close button, and nothing to
+// minimise, maximise or ask for help with.
+TEST_F(AboutBoxTest, FixedDialogWithACloseButtonOnly) {
     makeWindows();
 
     EXPECT_EQ(m_aboutBox->size(), QSize(401, 369));
     EXPECT_EQ(m_aboutBox->minimumSize(), m_aboutBox->maximumSize());
     EXPECT_EQ(m_aboutBox->windowTitle(), "About");
     const Qt::WindowFlags flags = m_aboutBox->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMinMaxButtonsHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
     EXPECT_EQ(m_aboutBox->font(), m_main->font());
     EXPECT_EQ(aboutChild<QLabel>("Image1")->pixmap().size(), QSize(150, 350));
     EXPECT_EQ(aboutChild<QLabel>("Label1")->text(), "Kestrune");
@@ -65,6 +71,19 @@ TEST_F(AboutBoxTest, LinksAreBlueAndOpenTheirPages) {
         EXPECT_EQ(m_launcher.calls()[0].browsers,
                   (QStringList{"mozilla", "netscape", "konqueror"}));
     }
+}
+
+TEST_F(AboutBoxTest, ALinkNothingOpensSaysSo) {
+    makeWindows();
+    m_launcher.setSucceeds(false);
+    m_launcher.setFailures({{QStringLiteral("mozilla"), QStringLiteral("could not be started")}});
+
+    QTest::mouseClick(aboutChild<QLabel>("Label7"), Qt::LeftButton);
+
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].text,
+              "Could not open the web page:\r\nhttps://kestrune.example.org/\r\n\r\n"
+              "Programs tried:\r\nmozilla: could not be started");
 }
 
 TEST_F(AboutBoxTest, AboutAndHelpShowTheOneBoxAndOkClosesIt) {

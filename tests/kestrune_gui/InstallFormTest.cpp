@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -307,6 +308,30 @@ TEST_F(InstallFormTest, StepByStepRunAdvancesWithNext) {
     EXPECT_EQ(forumFile("Sources/Post.pl"), "sub Post {\n    print $form_with_reply;\n}\n");
 }
 
+// Forum code indented with tabs stays in view: a tab in either pane reaches as far as four
+// characters of the panes' font, not the toolkit's 80 px.
+TEST_F(InstallFormTest, StepPanesStopTabsEveryFourCharacters) {
+    TMod mod;
+    mod.FileName = "tabs.mod";
+    mod.Steps = {Step("Sources/Post.pl", "\tprint $form;", modcommon::ActionKind::Replace,
+                      "\t\tprint $form_with_reply;")};
+    start(mod, inputs(false, false, true));
+
+    for (const char* name : {"Memo1", "Memo2"}) {
+        SCOPED_TRACE(name);
+        auto* memo = widget<QPlainTextEdit>(name);
+        const qreal space = QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char(' '));
+        const QTextBlock first = memo->document()->firstBlock();
+        ASSERT_TRUE(first.text().startsWith(QLatin1Char('\t'))) << first.text().toStdString();
+        const QTextLine line = first.layout()->lineAt(0);
+        ASSERT_TRUE(line.isValid());
+        // Where the text after the first tab begins.
+        EXPECT_NEAR(line.cursorToX(1) - line.cursorToX(0), 4 * space, 1.0);
+        EXPECT_LT(4 * space, 40.0);
+    }
+    closeWithButton();
+}
+
 TEST_F(InstallFormTest, ManualDisplayPagesWithNextAndPrevious) {
     const TMod mod = QuickReplyMod();
     // A ticked mod is shown as its uninstallation.
@@ -531,7 +556,7 @@ TEST_F(InstallFormTest, OpenFileToEditStartsTheEditorOrSaysWhy) {
         m_boxes.clear();
         m_launcher.clear();
         m_launcher.setSucceeds(!c.nothingOpens);
-        m_launcher.setEditorFailures(
+        m_launcher.setFailures(
             {{QStringLiteral("notepad.exe"), QStringLiteral("not found on this system")},
              {QString::fromLatin1(platform::kDesktopDefaultApplication),
               QStringLiteral("xdg-open is not installed")}});

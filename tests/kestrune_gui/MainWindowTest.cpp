@@ -5,15 +5,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <cerrno>
 #include <filesystem>
 
@@ -519,6 +522,91 @@ TEST_F(MainWindowTest, LinksOpenThroughTheLauncherWithTheBrowserList) {
     ASSERT_EQ(m_launcher.calls().size(), 1u);
     EXPECT_EQ(m_launcher.calls()[0].document, "https://kestrune.example.org/mods/");
     EXPECT_EQ(m_launcher.calls()[0].browsers, (QStringList{"firefox", "lynx"}));
+}
+
+TEST_F(MainWindowTest, MoreModsSaysWhatWasTriedWhenNothingOpensThePage) {
+    writeSettings();
+    makeWindows();
+    m_launcher.setSucceeds(false);
+    m_launcher.setFailures(
+        {{QString::fromLatin1(platform::kDesktopDefaultApplication),
+          QStringLiteral("xdg-open is not installed")},
+         {QStringLiteral("mozilla"), QStringLiteral("not found on this system")}});
+
+    QTest::mouseClick(child<QWidget>("GetMoreMods"), Qt::LeftButton);
+
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    const BoxRequest& box = m_boxes.requests()[0];
+    EXPECT_EQ(box.kind, BoxKind::Error);
+    EXPECT_EQ(
+        box.text.rfind("Could not open the web page:\r\nhttps://kestrune.example.org/mods/", 0), 0u)
+        << box.text;
+    EXPECT_NE(box.text.find("\r\nmozilla: not found on this system"), std::string::npos);
+    EXPECT_EQ(m_boxes.parents()[0], m_main.get());
+}
+
+// Disabling the list while a run is shown hands the keyboard on to the next control; when the
+// install window closes, the list has it back, so the next Space works on the mods.
+TEST_F(MainWindowTest, TheListHasTheKeyboardBackAfterARun) {
+    writeSettings();
+    makeWindows();
+    m_main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    auto* list = child<QListWidget>("CheckListBox1");
+    const int row = modRow("Quick Reply.mod");
+
+    clickTick(row);
+    closeInstallWindow();
+    ASSERT_TRUE(ticked(row));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_main->isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    // Space, wherever the keyboard is, takes the mod out again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    closeInstallWindow();
+    EXPECT_FALSE(ticked(row));
+    EXPECT_EQ(forumText("Sources/Post.pl"), QString::fromStdString(kPostPl));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
+// Drags `urls` over the list and drops them there, as a file manager would; false when the
+// list would not take them.
+bool DropOnList(QListWidget* list, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(MainWindowTest, AModFileDroppedOnTheListJoinsItSelected) {
+    writeSettings();
+    makeWindows();
+    testsupport::TempDir downloads;
+    const std::string mod = CrLf({"<id>", "Reply Box", "</id>", "<version>", "2", "</version>"});
+    testsupport::WriteFile(downloads.file("Reply Box.mod"), mod);
+    auto* list = child<QListWidget>("CheckListBox1");
+    ASSERT_EQ(list->count(), 2);
+
+    EXPECT_FALSE(DropOnList(list, {QUrl(QStringLiteral("https://example.org/Reply.mod"))}))
+        << "only files are taken";
+    ASSERT_TRUE(DropOnList(
+        list, {QUrl::fromLocalFile(QString::fromStdString(downloads.file("Reply Box.mod")))}));
+
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->count() == 3; }));
+    EXPECT_EQ(list->currentItem()->text(), "Reply Box.mod");
+    EXPECT_EQ(child<QLineEdit>("Mod_Name")->text(), "Reply Box");
+    EXPECT_EQ(child<QLabel>("Label9")->text(), "3 Mods, 0 Installed");
+    EXPECT_EQ(read("Mods/YaBB 2.1/Reply Box.mod"), mod);
+    EXPECT_TRUE(m_boxes.requests().empty());
 }
 
 // Sends a mouse event with explicit screen positions, as a drag across the screen makes.

@@ -81,6 +81,7 @@ class InstallerSessionTest : public ::testing::Test {
                                            const std::vector<std::string>& browsers) {
                 m_opened.push_back(document);
                 m_openedBrowsers = browsers;
+                return m_openResult;
             };
             m_session = std::make_unique<InstallerSession>(m_program.folder(), services);
         }
@@ -102,6 +103,7 @@ class InstallerSessionTest : public ::testing::Test {
     std::vector<std::pair<std::string, std::string>> m_started;
     std::vector<std::string> m_opened;
     std::vector<std::string> m_openedBrowsers;
+    kestrune::LaunchResult m_openResult;  // what opening a page comes to
     std::unique_ptr<InstallerSession> m_session;
 };
 
@@ -192,6 +194,160 @@ TEST_F(InstallerSessionTest, ShowModInfoFillsFieldsAndDistinctFilesToEdit) {
     session.OpenHomepage();
     EXPECT_EQ(m_opened, (std::vector<std::string>{"http://example.org/polls"}));
     EXPECT_EQ(m_openedBrowsers, session.browsers());
+}
+
+// Nothing could open a page: the box names it and every program tried, whichever link it was.
+TEST_F(InstallerSessionTest, APageNothingOpensNamesEveryProgramTried) {
+    UseForumScript();
+    InstallerSession& session = Started();
+    m_openResult = {false,
+                    {{"the desktop's default application", "xdg-open is not installed"},
+                     {"mozilla", "not found on this system"}}};
+
+    session.OpenPage("https://kestrune.example.org/mods/");
+
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].kind, BoxKind::Error);
+    EXPECT_EQ(m_box.requests[0].caption, "Error");
+    EXPECT_EQ(m_box.requests[0].text,
+              "Could not open the web page:\r\nhttps://kestrune.example.org/mods/\r\n\r\n"
+              "Programs tried:\r\nthe desktop's default application: xdg-open is not "
+              "installed\r\nmozilla: not found on this system");
+    EXPECT_EQ(m_openedBrowsers, session.browsers());
+
+    session.SetCurrentItem(ModIndex("Polls.mod"));
+    session.ShowModInfo();
+    m_box.requests.clear();
+    session.OpenHomepage();
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].text.rfind("Could not open the web page:\r\nhttp://example.org/"
+                                           "polls\r\n",
+                                           0),
+              0u);
+
+    // A browser further down the list opened it: nothing to say.
+    m_openResult = {true, {{"mozilla", "not found on this system"}}};
+    m_box.requests.clear();
+    session.OpenHomepage();
+    EXPECT_TRUE(m_box.requests.empty());
+}
+
+// A .mod file dropped on the list lands in the selected folder and becomes the current mod; one
+// that would replace a different file of its name asks first, No being the default.
+TEST_F(InstallerSessionTest, DroppedModJoinsTheSelectedFolderAndReplacesOnlyOnYes) {
+    const std::string reply = CrLf({"<id>", "Reply", "</id>"});
+    const std::string newPolls = CrLf({"<id>", "Polls 2", "</id>"});
+    struct Case {
+        const char* name;
+        std::string dropped;  // file name in the downloads folder
+        std::string bytes;
+        const char* log;  // install.log before the drop
+        std::vector<BoxAnswer> answers;
+        bool changed;
+        std::string question;  // the start of the question asked; empty: none asked
+        std::string pollsAfter;
+        const char* shown;  // the id of the mod shown afterwards when the list changed
+    };
+    const std::string there = m_program.folder() + "Mods/yabb 2.1/Polls.mod";
+    const std::vector<Case> cases = {
+        {"new mod", "Reply.mod", reply, "", {}, true, "", kPollsMod, "Reply"},
+        {"the same file again", "Polls.mod", kPollsMod, "", {}, true, "", kPollsMod, "Polls"},
+        {"different file, No",
+         "Polls.mod",
+         newPolls,
+         "",
+         {BoxAnswer::No},
+         false,
+         "The mod folder already holds a different file of this name:\r\n" + there +
+             "\r\n\r\nDo you want to replace it with",
+         kPollsMod,
+         ""},
+        {"different file, Yes",
+         "Polls.mod",
+         newPolls,
+         "",
+         {BoxAnswer::Yes},
+         true,
+         "The mod folder already holds",
+         newPolls,
+         "Polls 2"},
+        {"different file of an installed mod",
+         "Polls.mod",
+         newPolls,
+         "yabb 2.1\\Polls.mod\r\n",
+         {BoxAnswer::No},
+         false,
+         "The mod folder already holds a different file of this name:\r\n" + there +
+             "\r\n\r\ninstall.log records this mod as installed",
+         kPollsMod,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFile(m_program.file("Mods/yabb 2.1/Polls.mod"), kPollsMod);
+        std::filesystem::remove(m_program.file("Mods/yabb 2.1/Reply.mod"));
+        testsupport::WriteFile(m_program.file("install.log"), c.log);
+        testsupport::TempDir downloads;
+        testsupport::WriteFile(downloads.file(c.dropped), c.bytes);
+        UseForumScript();
+        m_session.reset();
+        InstallerSession& session = Started();
+        session.SetCurrentItem(ModIndex("Broken.mod"));
+        m_box.requests.clear();
+        m_box.answers = {c.answers.begin(), c.answers.end()};
+
+        EXPECT_EQ(session.AddDroppedMod(downloads.file(c.dropped)), c.changed);
+
+        if (c.question.empty()) {
+            EXPECT_TRUE(m_box.requests.empty());
+        } else {
+            ASSERT_EQ(m_box.requests.size(), 1u);
+            EXPECT_EQ(m_box.requests[0].kind, BoxKind::Warning);
+            EXPECT_EQ(m_box.requests[0].buttons, modcommon::BoxButtons::YesNo);
+            EXPECT_EQ(m_box.requests[0].defaultButton, BoxAnswer::No);
+            EXPECT_EQ(m_box.requests[0].text.rfind(c.question, 0), 0u) << m_box.requests[0].text;
+            EXPECT_NE(m_box.requests[0].text.find(downloads.file(c.dropped) + "?"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(testsupport::ReadFile(m_program.file("Mods/yabb 2.1/Polls.mod")), c.pollsAfter);
+        const int current = session.currentItem();
+        if (c.changed) {
+            EXPECT_EQ(session.mods()[current].name, c.dropped);
+            EXPECT_EQ(session.info().name, c.shown);
+        } else {
+            EXPECT_EQ(session.mods()[current].name, "Broken.mod") << "nothing moved";
+        }
+    }
+}
+
+TEST_F(InstallerSessionTest, ADropThatCannotBeAddedSaysWhyAndChangesNothing) {
+    testsupport::TempDir downloads;
+    testsupport::WriteFile(downloads.file("notes.txt"), "not a mod\r\n");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"no .mod ending", downloads.file("notes.txt"),
+         "a mod file's name must end in \".mod\" and hold no line break"},
+        {"gone before it was read", downloads.file("Gone.mod"), "No such file or directory"},
+        {"a folder", downloads.folder() + "Folder.mod", "Is a directory"},
+    };
+    std::filesystem::create_directory(downloads.file("Folder.mod"));
+    UseForumScript();
+    InstallerSession& session = Started();
+    const std::vector<kestrune::ModItem> before = session.mods();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_box.requests.clear();
+        EXPECT_FALSE(session.AddDroppedMod(c.path));
+        ASSERT_EQ(m_box.requests.size(), 1u);
+        EXPECT_EQ(m_box.requests[0].kind, BoxKind::Error);
+        EXPECT_EQ(m_box.requests[0].text,
+                  "Could not add the mod file\r\n" + c.path + "\r\n" + c.reason);
+        EXPECT_EQ(session.mods().size(), before.size());
+    }
 }
 
 TEST(ModInfoViewTest, FilesToEditHeader) {
@@ -426,7 +582,11 @@ TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
         EXPECT_EQ(session.OnTickChanged(clean, c.install, true), c.expected);
         ASSERT_EQ(m_box.requests.size(), 1u);
         EXPECT_EQ(m_box.requests[0].buttons, modcommon::BoxButtons::YesNo);
+        // A reflex Return must not run the mod again.
+        EXPECT_EQ(m_box.requests[0].defaultButton, BoxAnswer::No);
+        EXPECT_EQ(m_box.requests[0].kind, BoxKind::Warning);
         EXPECT_EQ(m_box.requests[0].text, kestrune::RepeatRunQuestionText(c.install));
+        EXPECT_NE(m_box.requests[0].text.find("Ctrl+click the tick"), std::string::npos);
         const bool putBack = c.expected == TickDecision::PutBack;
         EXPECT_EQ(session.mods()[clean].ticked, putBack ? !c.install : c.install);
         EXPECT_EQ(session.log().Contains("yabb 2.1\\Clean.mod"), !c.install);

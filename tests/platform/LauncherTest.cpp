@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "GuiTestApp.h"
@@ -96,10 +98,21 @@ TEST_F(LauncherTest, ParameterTextArrivesSplit) {
     EXPECT_EQ(m_started.size(), 2u);  // an empty program name is not even tried
 }
 
+// The failed attempts as pairs of program and reason, for comparing.
+std::vector<std::pair<std::string, std::string>> Failed(const platform::LaunchOutcome& outcome) {
+    std::vector<std::pair<std::string, std::string>> failed;
+    for (const platform::LaunchAttempt& attempt : outcome.failed) {
+        failed.emplace_back(attempt.program.toStdString(), attempt.reason.toStdString());
+    }
+    return failed;
+}
+
 TEST_F(LauncherTest, DocumentOpensOnTheDesktopFirst) {
     QtLauncher launcher = make();
-    EXPECT_TRUE(launcher.openDocument(QStringLiteral("https://example.org/mods?x=1"),
-                                      {QStringLiteral("firefox")}));
+    const platform::LaunchOutcome outcome = launcher.openDocument(
+        QStringLiteral("https://example.org/mods?x=1"), {QStringLiteral("firefox")});
+    EXPECT_TRUE(outcome.opened);
+    EXPECT_TRUE(outcome.failed.empty());
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], QUrl(QStringLiteral("https://example.org/mods?x=1")));
     EXPECT_TRUE(m_started.empty());
@@ -107,26 +120,45 @@ TEST_F(LauncherTest, DocumentOpensOnTheDesktopFirst) {
 
 TEST_F(LauncherTest, BrowsersAreTriedInOrderUntilOneStarts) {
     m_desktopOpens = false;
+    m_installed = {QStringLiteral("xdg-open"), QStringLiteral("mozilla"),
+                   QStringLiteral("konqueror"), QStringLiteral("chromium")};
     m_startable = {QStringLiteral("konqueror"), QStringLiteral("chromium")};
     QtLauncher launcher = make();
-    EXPECT_TRUE(launcher.openDocument(QStringLiteral("www.example.org/mods"),
-                                      {QStringLiteral("mozilla"), QStringLiteral("netscape"),
-                                       QStringLiteral("konqueror"), QStringLiteral("chromium")}));
+    const platform::LaunchOutcome outcome =
+        launcher.openDocument(QStringLiteral("www.example.org/mods"),
+                              {QStringLiteral("mozilla"), QStringLiteral("netscape"),
+                               QStringLiteral("konqueror"), QStringLiteral("chromium")});
 
-    ASSERT_EQ(m_started.size(), 3u);
+    EXPECT_TRUE(outcome.opened);
+    // A browser this system lacks is not even started.
+    ASSERT_EQ(m_started.size(), 2u);
     EXPECT_EQ(m_started[0].program, QStringLiteral("mozilla"));
-    EXPECT_EQ(m_started[1].program, QStringLiteral("netscape"));
-    EXPECT_EQ(m_started[2].program, QStringLiteral("konqueror"));
-    EXPECT_EQ(m_started[2].args, QStringList{QStringLiteral("http://www.example.org/mods")});
+    EXPECT_EQ(m_started[1].program, QStringLiteral("konqueror"));
+    EXPECT_EQ(m_started[1].args, QStringList{QStringLiteral("http://www.example.org/mods")});
+    EXPECT_EQ(Failed(outcome),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {platform::kDesktopDefaultApplication, "no application is set to open web pages"},
+                  {"mozilla", "could not be started"},
+                  {"netscape", "not found on this system"}}));
 }
 
-TEST_F(LauncherTest, NothingStartedIsFalse) {
+TEST_F(LauncherTest, NothingOpensThePageAndEachProgramSaysWhy) {
     m_desktopOpens = false;
     QtLauncher launcher = make();
-    EXPECT_FALSE(
-        launcher.openDocument(QStringLiteral("https://example.org"), {QStringLiteral("mozilla")}));
-    EXPECT_FALSE(launcher.openDocument(QStringLiteral("  "), {QStringLiteral("mozilla")}));
-    EXPECT_EQ(m_opened.size(), 1u);
+    const platform::LaunchOutcome outcome =
+        launcher.openDocument(QStringLiteral("https://example.org"), {QStringLiteral("mozilla")});
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_EQ(Failed(outcome),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {platform::kDesktopDefaultApplication, "xdg-open is not installed"},
+                  {"mozilla", "not found on this system"}}));
+
+    const platform::LaunchOutcome blank =
+        launcher.openDocument(QStringLiteral("  "), {QStringLiteral("mozilla")});
+    EXPECT_FALSE(blank.opened);
+    EXPECT_EQ(blank.failed.size(), 1u);
+    EXPECT_EQ(m_opened.size(), 1u) << "a blank address is offered to nothing";
+    EXPECT_TRUE(m_started.empty());
 }
 
 TEST_F(LauncherTest, FileToEditFallsBackOnTheDesktopAndSaysWhyNothingOpened) {
@@ -192,7 +224,7 @@ TEST_F(LauncherTest, FileToEditFallsBackOnTheDesktopAndSaysWhyNothingOpened) {
         m_desktopOpens = c.desktopOpens;
         QtLauncher launcher = make();
 
-        const platform::EditorLaunch result = launcher.openForEditing(c.editor, file);
+        const platform::LaunchOutcome result = launcher.openForEditing(c.editor, file);
 
         EXPECT_EQ(result.opened, c.opened);
         QStringList started;
@@ -203,11 +235,39 @@ TEST_F(LauncherTest, FileToEditFallsBackOnTheDesktopAndSaysWhyNothingOpened) {
         EXPECT_EQ(started, c.started);
         EXPECT_EQ(m_opened, c.desktopAsked ? std::vector<QUrl>{QUrl::fromLocalFile(file)}
                                            : std::vector<QUrl>{});
-        std::vector<std::pair<std::string, std::string>> failed;
-        for (const platform::LaunchAttempt& attempt : result.failed) {
-            failed.emplace_back(attempt.program.toStdString(), attempt.reason.toStdString());
-        }
-        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(Failed(result), c.failed);
+    }
+}
+
+// Qt's own opener calls xdg-open's start a success; xdg-open's exit says whether it found a
+// program for the address (3: none).
+TEST(OpenOnDesktop, FollowsWhatXdgOpenSays) {
+    testsupport::EnsureApplication();
+    struct Case {
+        const char* name;
+        const char* exit;
+        bool opened;
+    };
+    for (const Case& c :
+         {Case{"no program for it", "exit 3", false}, Case{"handed on", "exit 0", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir bin;
+        QFile xdgOpen(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(xdgOpen.open(QIODevice::WriteOnly));
+        xdgOpen.write(QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.asked\"\n") + c.exit + "\n");
+        xdgOpen.close();
+        xdgOpen.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        // A wait far longer than the script takes: only a program that keeps running ends it.
+        const bool opened =
+            QtLauncher::OpenOnDesktop(QUrl(QStringLiteral("https://example.org/mods/")), 600000);
+        qputenv("PATH", path);
+
+        EXPECT_EQ(opened, c.opened);
+        QFile asked(xdgOpen.fileName() + QStringLiteral(".asked"));
+        ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+        EXPECT_EQ(asked.readAll(), QByteArray("https://example.org/mods/"));
     }
 }
 

@@ -65,7 +65,7 @@ TEST(BindMessageBoxes, ShowsOverTheParentUntilItIsGone) {
     EXPECT_EQ(boxes.requests()[1].caption, "Warning");
 }
 
-enum class Act { ClickYes, ClickNo, ClickCancel, ClickOk, Escape, EndWithoutButton };
+enum class Act { ClickYes, ClickNo, ClickCancel, ClickOk, Escape, Return, EndWithoutButton };
 
 struct BoxCase {
     const char* name;
@@ -119,6 +119,9 @@ TEST_P(QtBox, ShowsTheRequestAndReturnsTheAnswer) {
                 break;
             case Act::Escape:
                 QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            case Act::Return:
+                QTest::keyClick(box, Qt::Key_Return);
                 break;
             case Act::EndWithoutButton:
                 box->reject();
@@ -216,6 +219,37 @@ INSTANTIATE_TEST_SUITE_P(
                               kYesNoCancel,
                               Act::Escape,
                               BoxAnswer::Cancel},
+                      // The toolkit's own default is Yes: a question whose Yes does harm names No.
+                      BoxCase{"ReturnOnYesNoAnswersYes",
+                              {BoxKind::Warning, BoxButtons::YesNo, "", "Install again?"},
+                              QMessageBox::Warning,
+                              "Kestrune",
+                              kYesNo,
+                              Act::Return,
+                              BoxAnswer::Yes},
+                      BoxCase{"ReturnPressesTheDefaultNo",
+                              {BoxKind::Warning, BoxButtons::YesNo, "", "Install again?",
+                               BoxAnswer::No},
+                              QMessageBox::Warning,
+                              "Kestrune",
+                              kYesNo,
+                              Act::Return,
+                              BoxAnswer::No},
+                      BoxCase{"DefaultCancelOfThreeButtons",
+                              {BoxKind::Information, BoxButtons::YesNoCancel, "Confirmation", "?",
+                               BoxAnswer::Cancel},
+                              QMessageBox::Information,
+                              "Confirmation",
+                              kYesNoCancel,
+                              Act::Return,
+                              BoxAnswer::Cancel},
+                      BoxCase{"DefaultThatIsNoButtonOfTheBoxIsIgnored",
+                              {BoxKind::Error, BoxButtons::Ok, "Error", "e", BoxAnswer::No},
+                              QMessageBox::Critical,
+                              "Error",
+                              QMessageBox::Ok,
+                              Act::Return,
+                              BoxAnswer::Ok},
                       BoxCase{"EndedWithoutButtonIsClosed",
                               {BoxKind::Error, BoxButtons::Ok, "Error", "e"},
                               QMessageBox::Critical,

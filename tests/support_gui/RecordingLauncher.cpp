@@ -19,18 +19,23 @@ bool RecordingLauncher::startWithParameterText(const QString& program,
     return m_succeeds;
 }
 
-bool RecordingLauncher::openDocument(const QString& urlOrPath, const QStringList& browsers) {
+platform::LaunchOutcome RecordingLauncher::openDocument(const QString& urlOrPath,
+                                                        const QStringList& browsers) {
     m_calls.push_back({Kind::Document, {}, {}, {}, urlOrPath, browsers});
-    return m_succeeds;
+    return outcome();
 }
 
-platform::EditorLaunch RecordingLauncher::openForEditing(const QString& editor,
-                                                         const QString& file) {
+platform::LaunchOutcome RecordingLauncher::openForEditing(const QString& editor,
+                                                          const QString& file) {
     m_calls.push_back({Kind::Edit, editor, {file}, {}, {}, {}});
+    return outcome();
+}
+
+platform::LaunchOutcome RecordingLauncher::outcome() const {
     if (m_succeeds) {
         return {true, {}};
     }
-    return {false, m_editorFailures};
+    return {false, m_failures};
 }
 
 }  // namespace testsupport

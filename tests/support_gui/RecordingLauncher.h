@@ -28,20 +28,23 @@ class RecordingLauncher final : public platform::Launcher {
 
     bool startProgram(const QString& program, const QStringList& args) override;
     bool startWithParameterText(const QString& program, const QString& parameterText) override;
-    bool openDocument(const QString& urlOrPath, const QStringList& browsers) override;
-    // Reports `editorFailures` when told to fail, else that the file was opened.
-    platform::EditorLaunch openForEditing(const QString& editor, const QString& file) override;
+    // Both report `failures` when told to fail, else that the page or file was opened.
+    platform::LaunchOutcome openDocument(const QString& urlOrPath,
+                                         const QStringList& browsers) override;
+    platform::LaunchOutcome openForEditing(const QString& editor, const QString& file) override;
 
     void setSucceeds(bool succeeds) { m_succeeds = succeeds; }
-    void setEditorFailures(std::vector<platform::LaunchAttempt> failures) {
-        m_editorFailures = std::move(failures);
+    void setFailures(std::vector<platform::LaunchAttempt> failures) {
+        m_failures = std::move(failures);
     }
     const std::vector<Call>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 
   private:
+    platform::LaunchOutcome outcome() const;
+
     bool m_succeeds;
-    std::vector<platform::LaunchAttempt> m_editorFailures;
+    std::vector<platform::LaunchAttempt> m_failures;
     std::vector<Call> m_calls;
 };
 

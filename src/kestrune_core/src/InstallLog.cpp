@@ -1,7 +1,10 @@
 // The installed-mods log: loading, old-format conversion, recording and saving.
 #include "kestrune_core/InstallLog.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
@@ -42,7 +45,10 @@ std::optional<modcommon::FileFailure> InstallLog::Load() {
     m_entries.clear();
     m_closeRequested = false;
     m_unreadable = false;
-    if (!modcommon::IsExistingFile(m_path)) {
+    // Only a log that is not there at all is a new, empty one. A folder, a pipe or a link that
+    // loops holds records we can't see, and writing over it would lose them.
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) != 0 && errno == ENOENT) {
         return std::nullopt;
     }
     std::string bytes;

@@ -23,7 +23,10 @@ const char* const kCredits =
 }  // namespace
 
 TAboutBox1::TAboutBox1(QWidget* mainWindow, const QPixmap& logo, OpenDocumentFn openDocument)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // A box of fixed size: a title and a close button, nothing to minimise or maximise. (Openbox
+    // draws all of its buttons on every window whatever it asks, but offers no maximising.)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
       m_openDocument(std::move(openDocument)) {
     setObjectName(QStringLiteral("AboutBox1"));
     setWindowTitle(QStringLiteral("About"));

@@ -18,6 +18,7 @@
 #include <QTextCursor>
 
 #include "kestrune_gui/ElidedLabel.h"
+#include "kestrune_gui/LaunchOutcomes.h"
 #include "mod_common/TextEncoding.h"
 #include "platform/DisplayText.h"
 #include "platform/Launcher.h"
@@ -167,14 +168,8 @@ void TInstallForm::openFileToEditClick() {
     m_run.OpenFileToEdit(
         m_textEditor, m_box, [this](const std::string& program, const std::string& file) {
             // One argument, so a path with blanks reaches the editor whole.
-            const platform::EditorLaunch launch =
-                m_launcher.openForEditing(platform::PathText(program), platform::PathText(file));
-            kestrune::LaunchResult result{launch.opened, {}};
-            for (const platform::LaunchAttempt& attempt : launch.failed) {
-                result.failed.push_back(
-                    {platform::PathBytes(attempt.program), attempt.reason.toStdString()});
-            }
-            return result;
+            return kestrunegui::ToLaunchResult(
+                m_launcher.openForEditing(platform::PathText(program), platform::PathText(file)));
         });
 }
 

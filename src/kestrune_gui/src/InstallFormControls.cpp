@@ -1,5 +1,6 @@
 // The install window's controls as designed: names, places, captions, fonts and colours.
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -14,6 +15,8 @@
 #include "kestrune_gui/PlacedControls.h"
 
 namespace {
+
+constexpr int kStepTabWidth = 4;  // characters of the panes' fixed-pitch font
 
 using kestrunegui::MakeButton;
 using kestrunegui::MakeLabel;
@@ -115,6 +118,11 @@ void TInstallForm::setFonts() {
         palette.setColor(QPalette::Text, Qt::black);
         memo->setPalette(palette);
     }
+    // Forum code is indented with tabs; the toolkit's 80 px stops would push it off the panes.
+    const qreal tabStop =
+        kStepTabWidth * QFontMetricsF(memoFont).horizontalAdvance(QLatin1Char(' '));
+    m_memo1->setTabStopDistance(tabStop);
+    m_memo2->setTabStopDistance(tabStop);
 
     QFont titleFont;
     titleFont.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());

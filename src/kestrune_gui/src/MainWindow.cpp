@@ -22,6 +22,7 @@
 #include "kestrune_gui/ClickWatcher.h"
 #include "kestrune_gui/InstallForm.h"
 #include "kestrune_gui/KestruneLinks.h"
+#include "kestrune_gui/LaunchOutcomes.h"
 #include "kestrune_gui/ModCheckList.h"
 #include "kestrune_gui/ProgramFont.h"
 #include "platform/DisplayText.h"
@@ -72,7 +73,8 @@ TMain::TMain(kestrune::FolderLayout folders, MainWindowServices services, modcom
         for (const std::string& browser : browsers) {
             programs << PathText(browser);
         }
-        m_launcher.openDocument(DisplayText(document), programs);
+        return kestrunegui::ToLaunchResult(
+            m_launcher.openDocument(DisplayText(document), programs));
     };
     sessionServices.fs = &fs;
     m_session = std::make_unique<kestrune::InstallerSession>(std::move(folders),
@@ -134,6 +136,9 @@ void TMain::connectControls() {
             &TMain::checkListBox1Click);
     connect(m_checkListBox1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { checkListBox1ClickCheck(m_checkListBox1->row(item)); });
+    // Queued: the boxes a drop may ask must not hold up the program the files came from.
+    connect(m_checkListBox1, &kestrunegui::ModCheckList::filesDropped, this,
+            &TMain::modFilesDropped, Qt::QueuedConnection);
     connect(kestrunegui::ClickWatcher::Watch(m_modHomepage), &kestrunegui::ClickWatcher::clicked,
             this, [this] { m_session->OpenHomepage(); });
 
@@ -164,11 +169,7 @@ void TMain::connectControls() {
 }
 
 void TMain::openDocument(const std::string& document) {
-    QStringList programs;
-    for (const std::string& browser : m_session->browsers()) {
-        programs << PathText(browser);
-    }
-    m_launcher.openDocument(DisplayText(document), programs);
+    m_session->OpenPage(document);
 }
 
 // --- Showing the session.
@@ -286,7 +287,23 @@ void TMain::checkListBox1ClickCheck(int row) {
     showModInfo();
     if (decision == kestrune::TickDecision::OpenInstallWindow) {
         runInstallWindow();
+    } else {
+        // A box on the way may have taken the focus; the next Space belongs to the list.
+        m_checkListBox1->setFocus();
     }
+}
+
+void TMain::modFilesDropped(const QStringList& paths) {
+    bool changed = false;
+    for (const QString& path : paths) {
+        changed = m_session->AddDroppedMod(platform::PathBytes(path)) || changed;
+    }
+    if (changed) {
+        showModList();
+        showModStates();
+        showModInfo();
+    }
+    m_checkListBox1->setFocus();
 }
 
 void TMain::manualInstallationClick() {
@@ -321,6 +338,9 @@ void TMain::runFinished(const kestrune::FinishResult& result) {
     showModList();
     showModStates();
     m_checkListBox1->setEnabled(true);
+    // Disabling the list passed its focus on to the next control; it comes back, so that the
+    // next Space ticks the next mod rather than a radio button.
+    m_checkListBox1->setFocus();
 }
 
 void TMain::programFolderChanged() {

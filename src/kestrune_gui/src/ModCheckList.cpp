@@ -1,17 +1,42 @@
 // The mod list: one item per mod file with a tick box.
 #include "kestrune_gui/ModCheckList.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QUrl>
 
 #include "kestrune_gui/ModListDelegate.h"
 
 namespace kestrunegui {
+namespace {
+
+// The local files among what is dragged; web addresses and the like are no files to add.
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
+}  // namespace
 
 ModCheckList::ModCheckList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setItemDelegate(new ModListDelegate(this));
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_inPress && row >= 0) {
             emit modClicked(row);
@@ -52,7 +77,7 @@ void ModCheckList::setStates(const QStringList& stateLines, const QList<bool>& d
             QFont font = this->font();
             font.setItalic(true);
             entry->setFont(font);
-            entry->setForeground(QColor(0x90, 0x00, 0x00));
+            entry->setForeground(DisagreeColour());
         } else {
             entry->setData(Qt::FontRole, QVariant());
             entry->setData(Qt::ForegroundRole, QVariant());
@@ -74,6 +99,36 @@ void ModCheckList::mousePressEvent(QMouseEvent* event) {
     if (row >= 0) {
         emit modClicked(row);
     }
+}
+
+void ModCheckList::dragEnterEvent(QDragEnterEvent* event) {
+    if (LocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+// The whole list takes the files, wherever they are held over it.
+void ModCheckList::dragMoveEvent(QDragMoveEvent* event) {
+    if (LocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void ModCheckList::dropEvent(QDropEvent* event) {
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit filesDropped(paths);
 }
 
 }  // namespace kestrunegui

@@ -9,6 +9,10 @@
 
 namespace kestrunegui {
 
+QColor DisagreeColour() {
+    return {0x80, 0x00, 0x00};
+}
+
 ModListDelegate::ModListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void ModListDelegate::initStyleOption(QStyleOptionViewItem* option,
@@ -18,9 +22,14 @@ void ModListDelegate::initStyleOption(QStyleOptionViewItem* option,
     // green on green.
     option->palette.setColor(QPalette::Base, Qt::white);
     // A row's own colour (a mod install.log disagrees with) stays; the rest are black.
-    if (!index.data(Qt::ForegroundRole).isValid()) {
+    const QVariant own = index.data(Qt::ForegroundRole);
+    if (!own.isValid()) {
         option->palette.setColor(QPalette::Text, Qt::black);
+        return;
     }
+    // The selection's own colours would hide the mark on the very mod the user is looking at.
+    option->palette.setColor(QPalette::Highlight, own.value<QBrush>().color());
+    option->palette.setColor(QPalette::HighlightedText, Qt::white);
 }
 
 void ModListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

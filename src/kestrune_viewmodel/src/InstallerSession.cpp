@@ -5,6 +5,7 @@
 #include "kestrune_core/ModFolders.h"
 #include "kestrune_core/ScriptDetection.h"
 #include "kestrune_viewmodel/RepeatRunQuestion.h"
+#include "kestrune_viewmodel/WindowMessages.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
 #include "mod_common/TextLines.h"
@@ -251,8 +252,7 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
                 break;
             case RunRefusal::FilesShowResult:
                 // The files may already be as the run would leave them, whatever the log says.
-                if (m_services.box({BoxKind::Warning, BoxButtons::YesNo, "",
-                                    RepeatRunQuestionText(nowTicked)}) == BoxAnswer::Yes) {
+                if (m_services.box(RepeatRunQuestion(nowTicked)) == BoxAnswer::Yes) {
                     mod.ticked = nowTicked;
                     return TickDecision::OpenInstallWindow;
                 }
@@ -326,9 +326,47 @@ void InstallerSession::StartEditor() {
 }
 
 void InstallerSession::OpenHomepage() {
-    if (!m_info.homepage.empty() && m_services.openDocument) {
-        m_services.openDocument(m_info.homepage, m_browsers);
+    if (!m_info.homepage.empty()) {
+        OpenPage(m_info.homepage);
     }
+}
+
+void InstallerSession::OpenPage(const std::string& url) {
+    if (!m_services.openDocument) {
+        return;
+    }
+    const LaunchResult result = m_services.openDocument(url, m_browsers);
+    if (!result.opened) {
+        m_services.box(
+            {BoxKind::Error, BoxButtons::Ok, "Error", CouldNotOpenPageText(url, result.failed)});
+    }
+}
+
+bool InstallerSession::AddDroppedMod(const std::string& path) {
+    const std::string modFolder = selectedFolderName();
+    AddedMod added = folder().AddModFile(modFolder, path, /*replace=*/false);
+    if (added.outcome == AddedMod::Outcome::DifferentFileThere) {
+        const bool recorded = m_log.Contains(ModLogKey(modFolder, added.name));
+        if (m_services.box(ReplaceModQuestion(added.path, path, recorded)) != BoxAnswer::Yes) {
+            return false;
+        }
+        added = folder().AddModFile(modFolder, path, /*replace=*/true);
+    }
+    if (added.failure) {
+        ReportFileFailure("Could not add the mod file", *added.failure);
+        return false;
+    }
+    RefreshModList();
+    // The file's own spelling first: a folder may hold names that differ in case alone.
+    int index = -1;
+    for (size_t i = 0; i < m_mods.size() && index < 0; ++i) {
+        if (m_mods[i].name == added.name) {
+            index = static_cast<int>(i);
+        }
+    }
+    SetCurrentItem(index >= 0 ? index : FindMod(added.name));
+    ShowModInfo();
+    return true;
 }
 
 bool InstallerSession::Shutdown() {

@@ -1,6 +1,7 @@
 // Starting programs and opening documents through Qt.
 #include "platform/QtLauncher.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ QString FindExecutable(const QString& program) {
 QtLauncher::QtLauncher()
     : QtLauncher([](const QString& program,
                     const QStringList& args) { return QProcess::startDetached(program, args); },
-                 [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+                 [](const QUrl& url) { return OpenOnDesktop(url); }) {}
 
 QtLauncher::QtLauncher(StartFn start, OpenUrlFn openUrl, FindProgramFn findProgram)
     : m_start(std::move(start)),
@@ -42,6 +43,32 @@ bool QtLauncher::startWithParameterText(const QString& program, const QString& p
     return startProgram(program, SplitParameterText(parameterText));
 }
 
+bool QtLauncher::OpenOnDesktop(const QUrl& url, int waitMs) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        return QDesktopServices::openUrl(url);
+    }
+    // Owned by the application, so that a program xdg-open keeps running outlives this call.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setProgram(xdgOpen);
+    opener->setArguments(
+        {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return false;
+    }
+    if (opener->waitForFinished(waitMs)) {
+        const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+        delete opener;
+        return opened;
+    }
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    return true;
+}
+
 QUrl QtLauncher::DocumentUrl(const QString& urlOrPath) {
     if (QDir::isAbsolutePath(urlOrPath)) {
         return QUrl::fromLocalFile(urlOrPath);
@@ -49,25 +76,36 @@ QUrl QtLauncher::DocumentUrl(const QString& urlOrPath) {
     return QUrl::fromUserInput(urlOrPath);
 }
 
-bool QtLauncher::openDocument(const QString& urlOrPath, const QStringList& browsers) {
+LaunchOutcome QtLauncher::openDocument(const QString& urlOrPath, const QStringList& browsers) {
+    LaunchOutcome result;
     const QUrl url = DocumentUrl(urlOrPath.trimmed());
     if (!url.isValid() || url.isEmpty()) {
-        return false;
+        result.failed.push_back({QString::fromLatin1(kDesktopDefaultApplication),
+                                 QStringLiteral("this is no valid address")});
+        return result;
     }
     if (m_openUrl(url)) {
-        return true;
+        result.opened = true;
+        return result;
     }
+    result.failed.push_back(DesktopFailure(url.isLocalFile() ? QStringLiteral("this kind of file")
+                                                             : QStringLiteral("web pages")));
     const QString argument = url.toString(QUrl::FullyEncoded);
     for (const QString& browser : browsers) {
-        if (startProgram(browser, {argument})) {
-            return true;
+        if (m_findProgram(browser).isEmpty()) {
+            result.failed.push_back({browser, QStringLiteral("not found on this system")});
+        } else if (startProgram(browser, {argument})) {
+            result.opened = true;
+            return result;
+        } else {
+            result.failed.push_back({browser, QStringLiteral("could not be started")});
         }
     }
-    return false;
+    return result;
 }
 
-EditorLaunch QtLauncher::openForEditing(const QString& editor, const QString& file) {
-    EditorLaunch result;
+LaunchOutcome QtLauncher::openForEditing(const QString& editor, const QString& file) {
+    LaunchOutcome result;
     if (editor.isEmpty()) {
         result.failed.push_back(
             {QStringLiteral("the TextEditor setting"), QStringLiteral("names no program")});
@@ -84,13 +122,16 @@ EditorLaunch QtLauncher::openForEditing(const QString& editor, const QString& fi
         result.opened = true;
         return result;
     }
-    // The desktop opens files through xdg-open; without it nothing can pick a program.
-    result.failed.push_back(
-        {QString::fromLatin1(kDesktopDefaultApplication),
-         m_findProgram(QStringLiteral("xdg-open")).isEmpty()
-             ? QStringLiteral("xdg-open is not installed")
-             : QStringLiteral("no application is set to open this kind of file")});
+    result.failed.push_back(DesktopFailure(QStringLiteral("this kind of file")));
     return result;
+}
+
+// The desktop opens files and pages through xdg-open; without it nothing can pick a program.
+LaunchAttempt QtLauncher::DesktopFailure(const QString& what) const {
+    return {QString::fromLatin1(kDesktopDefaultApplication),
+            m_findProgram(QStringLiteral("xdg-open")).isEmpty()
+                ? QStringLiteral("xdg-open is not installed")
+                : QStringLiteral("no application is set to open ") + what};
 }
 
 }  // namespace platform

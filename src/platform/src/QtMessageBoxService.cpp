@@ -43,6 +43,22 @@ QMessageBox::StandardButtons ButtonsFor(BoxButtons buttons) {
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton ButtonFor(BoxAnswer answer) {
+    switch (answer) {
+        case BoxAnswer::Ok:
+            return QMessageBox::Ok;
+        case BoxAnswer::Yes:
+            return QMessageBox::Yes;
+        case BoxAnswer::No:
+            return QMessageBox::No;
+        case BoxAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case BoxAnswer::Closed:
+            break;
+    }
+    return QMessageBox::NoButton;
+}
+
 BoxAnswer AnswerFor(QMessageBox::StandardButton button) {
     switch (button) {
         case QMessageBox::Ok:
@@ -91,6 +107,9 @@ BoxAnswer QtMessageBoxService::show(QWidget* parent, const modcommon::BoxRequest
     box.setTextFormat(Qt::PlainText);
     box.setText(DisplayLines(request.text));
     box.setStandardButtons(ButtonsFor(request.buttons));
+    if (request.defaultButton) {
+        box.setDefaultButton(ButtonFor(*request.defaultButton));  // ignored when not shown
+    }
     if (parent != nullptr) {
         new CentreWhenShown(&box, parent);
     }

@@ -1,7 +1,13 @@
 // The installed-mods log: loading, conversion of the old format, recording and saving.
 #include "kestrune_core/InstallLog.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "InstallerTestSupport.h"
 #include "TestSupport.h"
@@ -46,6 +52,49 @@ TEST_F(InstallLogTest, MissingFileGivesAnEmptyLog) {
     InstallLog log(LogPath());
     EXPECT_FALSE(log.Load());
     EXPECT_EQ(log.size(), 0u);
+}
+
+// Only a log that is not there is a new one; whatever else stands in its place holds records we
+// can't read, and is never written over.
+TEST_F(InstallLogTest, AnythingInPlaceOfTheLogButAReadableFileIsUnreadable) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;  // empty: counts as missing
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const std::string&) {}, ""},
+        {"link to a missing file",
+         [this](const std::string& path) { fs::create_symlink(m_dir.file("gone.log"), path); }, ""},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }, "Is a directory"},
+        {"link that loops", [](const std::string& path) { fs::create_symlink(path, path); },
+         "Too many levels of symbolic links"},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(LogPath());
+        c.make(LogPath());
+        InstallLog log(LogPath());
+
+        const std::optional<modcommon::FileFailure> failure = log.Load();
+
+        EXPECT_EQ(log.size(), 0u);
+        EXPECT_EQ(log.unreadable(), *c.reason != '\0');
+        if (*c.reason == '\0') {
+            EXPECT_FALSE(failure);
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->path, LogPath());
+        EXPECT_EQ(failure->reason, c.reason);
+        log.Record("YaBB 2.1\\Polls.mod", true);
+        EXPECT_TRUE(log.Save()) << "never written over";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(LogPath())));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(LogPath())));
+    }
 }
 
 TEST_F(InstallLogTest, ConvertsOldFormatOnYesKeepingInstalledLinesInOrder) {

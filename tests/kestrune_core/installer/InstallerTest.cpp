@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
@@ -289,16 +290,26 @@ TEST_F(InstallerTest, CommitRecordsIntoTheLogAsItIsOnDisk) {
     EXPECT_EQ(Log(), "YaBB 2.1\\Fourth.mod\r\nYaBB 2.1\\Fifth.mod\r\n");
 }
 
-// A folder where install.log should be: the record can't go with the files, so neither does.
+// install.log reads but can't be replaced: the record can't go with the files, so neither does.
+// (A folder in its place is no readable log, which is never replaced: see InstallLog.)
 TEST_F(InstallerTest, LogThatCannotBeWrittenFailsTheWholeCommit) {
-    fs::create_directory(m_program.file("install.log"));
-    EXPECT_TRUE(m_installer.Mark(kKey));
-    kestrune::FinishResult finish = RunTamperedWith([] {});
+    const std::string records = "YaBB 2.1\\Other.mod\r\n";
+    WriteFile(m_program.file("install.log"), records);
+    testsupport::FaultyFileSystem failing(testsupport::FsCall::Rename, 1, EACCES, "install.log");
+    Installer installer(kestrune::ProgramFolder(m_program.folder(), failing));
+    kestrune::InstallRun run;
+    run.SetCommitter(installer.Committer());
+    const kestrune::TMod mod = ReplyMod();
+    run.Start(mod, Inputs());
+    run.RequestClose();
+    kestrune::FinishResult finish = run.Finish();
+    ASSERT_TRUE(failing.fired());
     ASSERT_TRUE(finish.writeFailure);
     EXPECT_EQ(finish.writeFailure->path, m_program.file("install.log"));
     EXPECT_FALSE(finish.recorded);
     EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPost);
-    EXPECT_TRUE(fs::is_directory(m_program.file("install.log")));
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Subs.pl")), kSubs);
+    EXPECT_EQ(Log(), records);
 }
 
 // One program folder, two forums: a run on the other one, killed once its files were switched,

@@ -26,8 +26,9 @@ class InstallLog {
 
     const std::string& path() const { return m_path; }
 
-    // Replaces the entries by the file's lines (ending at CR LF, LF or CR). A missing file
-    // gives no entries and no failure; an existing file that can't be read gives its reason,
+    // Replaces the entries by the file's lines (ending at CR LF, LF or CR). A missing file (or a
+    // link to one) gives no entries and no failure; anything else that is no readable regular
+    // file (one without read permission, a folder, a pipe, a link that loops) gives its reason,
     // and from then on Save keeps the changes in memory and leaves that file as it is: the
     // records in it are not ours to replace unseen.
     std::optional<modcommon::FileFailure> Load();

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "kestrune_core/InstallRun.h"
-#include "kestrune_viewmodel/InstallerSession.h"
 #include "kestrune_gui/WindowDrag.h"
+#include "kestrune_viewmodel/InstallerSession.h"
 
 class QComboBox;
 class QLabel;
@@ -53,7 +53,8 @@ class TMain final : public QWidget {
   public:
     // Runs the start-up: settings, look, browser list, installed-mods log (offering to
     // convert an old one), folder list, forum detection and mod list, in the folders `folders`
-    // names (a folder ending in "/" holds them all). `fs` receives every file the window's logic writes (tests make it fail).
+    // names (a folder ending in "/" holds them all). `fs` receives every file the window's logic
+    // writes (tests make it fail).
     TMain(kestrune::FolderLayout folders, MainWindowServices services,
           modcommon::FileSystem& fs = modcommon::DefaultFileSystem(), QWidget* parent = nullptr);
     // Saves the window's settings into kestrune.ini, unless SaveAtExit already did.
@@ -68,7 +69,8 @@ class TMain final : public QWidget {
 
     // The logo held by the hidden Image1; the about box shows it.
     const QPixmap& logo() const { return m_logo; }
-    // Opens a web address or document: the desktop's handler, else the LinuxBrowsers list.
+    // Opens a web address or document: the desktop's handler, else the LinuxBrowsers list; a
+    // box says so when nothing could.
     void openDocument(const std::string& document);
 
     // The user abandoned the conversion of an old install.log: the program ends now.
@@ -108,6 +110,7 @@ class TMain final : public QWidget {
     void modFolderChange(int index);
     void checkListBox1Click(int row);
     void checkListBox1ClickCheck(int row);
+    void modFilesDropped(const QStringList& paths);
     void manualInstallationClick();
     void runInstallWindow();
     void runFinished(const kestrune::FinishResult& result);

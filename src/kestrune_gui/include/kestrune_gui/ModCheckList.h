@@ -1,6 +1,6 @@
 // The mod list: one item per mod file with a tick box. It tells of every mouse press, with
 // whether Ctrl was held, before the press selects or ticks anything, and of every click on a
-// mod, including one on the mod that is already current.
+// mod, including one on the mod that is already current. Files may be dropped on it.
 #pragma once
 
 #include <QListWidget>
@@ -28,9 +28,14 @@ class ModCheckList final : public QListWidget {
     void mousePressed(bool ctrlHeld);
     // A press on the mod at `row`, or the keyboard moving to it. Once per press.
     void modClicked(int row);
+    // Local files were dropped on the list; what becomes of them is not the list's to decide.
+    void filesDropped(const QStringList& paths);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     bool m_inPress = false;

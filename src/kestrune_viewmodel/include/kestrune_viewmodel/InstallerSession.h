@@ -32,6 +32,7 @@
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/ModInfoView.h"
 #include "kestrune_core/ModParser.h"
+#include "kestrune_core/OpenFileToEdit.h"
 #include "kestrune_core/ProgramFolder.h"
 #include "mod_common/FileSystem.h"
 #include "mod_common/MessageBox.h"
@@ -46,12 +47,13 @@ using StartProgramFn =
     std::function<void(const std::string& program, const std::string& parameters)>;
 
 // Opens a document or web address in its associated program; `browsers` is the LinuxBrowsers
-// list from the settings, for an opener that has to pick a browser itself.
-using OpenDocumentFn =
-    std::function<void(const std::string& document, const std::vector<std::string>& browsers)>;
+// list from the settings, for an opener that has to pick a browser itself. Says whether
+// something opened it, and what was tried.
+using OpenDocumentFn = std::function<LaunchResult(const std::string& document,
+                                                  const std::vector<std::string>& browsers)>;
 
 // What the session asks of the world. Boxes are needed from Startup on; the other two only by
-// StartEditor and OpenHomepage. Every file the session writes goes through `fs`.
+// StartEditor and OpenPage. Every file the session writes goes through `fs`.
 struct SessionServices {
     modcommon::MessageBoxFn box;
     StartProgramFn startProgram;
@@ -203,8 +205,20 @@ class InstallerSession {
     // path as its parameter when the list has items. A missing editor gives error 14.
     void StartEditor();
 
-    // A click on the homepage field: opens its text, if any.
+    // A click on the homepage field: opens its text, if any, as OpenPage does.
     void OpenHomepage();
+    // Opens a web page (a homepage, the page of more mods, the web site) with the desktop's
+    // browser, else with the first of the browser list that starts. When nothing opens it, an
+    // error box names the page and every program tried with its reason: otherwise the click
+    // would seem to do nothing.
+    void OpenPage(const std::string& url);
+
+    // A file dropped on the mod list: copies it into the selected mod folder under its own name
+    // (see ProgramFolder::AddModFile), then lists that folder again with the new mod current and
+    // shown. When a different file of that name is there, asks first whether to replace it (No
+    // keeps it and changes nothing). A failure shows the file and the reason. True when the
+    // list changed.
+    bool AddDroppedMod(const std::string& path);
 
     // The main window's destruction: puts Scriptpath and Installmode into the settings file as
     // it is on disk now, writing only when they changed. install.log needs nothing: every

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace modcommon {
@@ -17,6 +18,9 @@ struct BoxRequest {
     BoxButtons buttons = BoxButtons::Ok;
     std::string caption;  // e.g. "Error", "Warning", "Confirmation"; empty: the program's title
     std::string text;     // byte-exact, CR LF line breaks
+    // The button Return presses; empty leaves it to the toolkit (the first of Yes, OK). A
+    // question whose Yes can't be taken back makes it No, so that a reflex Return is harmless.
+    std::optional<BoxAnswer> defaultButton = std::nullopt;
 };
 
 using MessageBoxFn = std::function<BoxAnswer(const BoxRequest&)>;

@@ -1,7 +1,7 @@
 // Starts other programs and opens documents and web addresses, without waiting for them.
 //
 //   launcher.startWithParameterText(editorPath, "\"/srv/mods/Quick reply.mod\"");
-//   launcher.openDocument("https://example.org/mods", {"firefox", "chromium"});
+//   if (!launcher.openDocument("https://example.org/mods", {"firefox", "chromium"}).opened) ...
 //   if (!launcher.openForEditing("notepad.exe", "/srv/forum/Sources/Post.pl").opened) ...
 #pragma once
 
@@ -17,8 +17,9 @@ struct LaunchAttempt {
     QString reason;
 };
 
-// What opening a file for editing came to: opened, or every program tried with its reason.
-struct EditorLaunch {
+// What opening a file or a web page came to: whether something opened it, and every program
+// that could not (also those tried before the one that did), with its reason.
+struct LaunchOutcome {
     bool opened = false;
     std::vector<LaunchAttempt> failed;
 };
@@ -39,14 +40,13 @@ class Launcher {
     virtual bool startWithParameterText(const QString& program, const QString& parameterText) = 0;
 
     // Opens a web address or a file with the desktop's associated program. When that fails,
-    // tries each browser program in turn with the address as its argument. True when
-    // something started.
-    virtual bool openDocument(const QString& urlOrPath, const QStringList& browsers) = 0;
+    // tries each browser program in turn with the address as its argument.
+    virtual LaunchOutcome openDocument(const QString& urlOrPath, const QStringList& browsers) = 0;
 
     // Opens file in editor, with file as its one argument. When the editor can't be started
     // (none is set, or it names a program this system lacks, such as "notepad.exe"), opens the
     // file with the desktop's default application for it instead.
-    virtual EditorLaunch openForEditing(const QString& editor, const QString& file) = 0;
+    virtual LaunchOutcome openForEditing(const QString& editor, const QString& file) = 0;
 };
 
 // Splits a parameter text into arguments: blanks separate, double quotes group (the quotes
