@@ -474,6 +474,22 @@ TEST_F(InstallerSessionTest, ModWithParseFaultIsNeverRun) {
     EXPECT_EQ(session.log().size(), 0u);
 }
 
+// A file without a single mod tag is no mod: the window says so and runs nothing.
+TEST_F(InstallerSessionTest, FileWithoutAnyModTagIsNeverRun) {
+    AddMod("yabb 2.1", "Noise.mod", std::string("\x01\xfe noise \x7f\r\n", 14));
+    UseForumScript();
+    InstallerSession& session = Started();
+    const int noise = ModIndex("Noise.mod");
+    session.OnListMousePress(false);
+    EXPECT_EQ(session.OnTickChanged(noise, true, session.runFlag()), TickDecision::PutBack);
+    EXPECT_FALSE(session.mods()[noise].ticked);
+    ASSERT_EQ(m_box.requests.size(), 1u);
+    EXPECT_EQ(m_box.requests[0].kind, BoxKind::Error);
+    EXPECT_NE(m_box.requests[0].text.find("Noise.mod is not a mod: it holds none of the mod tags"),
+              std::string::npos);
+    EXPECT_EQ(session.log().size(), 0u);
+}
+
 TEST_F(InstallerSessionTest, RunIsRecordedOnlyWhenCompleteAndErrorFree) {
     struct Case {
         const char* name;
