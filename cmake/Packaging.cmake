@@ -8,17 +8,19 @@ set(CPACK_PACKAGE_VENDOR "The Kestrune developers")
 set(CPACK_PACKAGE_CONTACT "The Kestrune developers <kestrune@example.org>"
     CACHE STRING "The package's maintainer, name and address")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "installer and editor of mods for YaBB forums")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kestrune installs and uninstalls mods on a YaBB forum: plain-text .mod files whose steps \
-search the forum's Perl scripts for whole lines and replace them, or add text before or after \
-them. Every step can be taken back, and a mod is applied wholly or not at all, through a \
-crash-safe commit of the forum's files.\n\
-\n\
-kestrune-cli does the same from a shell on the forum's server, with dry runs, unified diffs, \
-a status that tells what the forum's files show of each mod, and plans of several mods.\n\
-\n\
-Oxel writes and edits .mod files, checks them against a forum in memory, and makes a mod from \
-an original and an edited copy of a forum.")
+# Lines of at most 80 characters, as Debian's tools show them unwrapped.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Kestrune installs and uninstalls mods on a YaBB forum: plain-text .mod files"
+    "whose steps search the forum's Perl scripts for whole lines and replace them,"
+    "or add text before or after them. Every step can be taken back, and a mod is"
+    "applied wholly or not at all, through a crash-safe commit of the forum's files."
+    ""
+    "kestrune-cli does the same from a shell on the forum's server, with dry runs,"
+    "unified diffs, a status that tells what the forum's files show of each mod,"
+    "and plans of several mods."
+    ""
+    "Oxel writes and edits .mod files, checks them against a forum in memory, and"
+    "makes a mod from an original and an edited copy of a forum.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -21,6 +21,7 @@ sizes=(16 22 24 32 48 64 128 256)
 expected=(
     usr/bin/kestrune-cli
     usr/share/bash-completion/completions/kestrune-cli
+    usr/share/doc/kestrune/changelog.gz
     usr/share/doc/kestrune/copyright
     usr/share/man/man1/kestrune-cli.1.gz
 )
