@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package kestrune_<version>_<arch>.deb in a Release build folder, with the
 # compiler and linker flags Debian builds its own packages with (hardening included), and
-# checks it: control fields, contents, and lintian without errors.
-# Usage: tools/build-deb.sh [BUILD_DIR]   (default: build-release)
+# checks it: control fields, contents, and lintian without errors. The folder builds no tests
+# or screenshot tools, which a package leaves out anyway.
+# Usage: tools/build-deb.sh [BUILD_DIR]   (default: build-deb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/ensure-packages.sh
-build=${1:-build-release}
+build=${1:-build-deb}
 
 launcher=()
 if command -v ccache >/dev/null; then
@@ -16,6 +17,7 @@ fi
 # What dpkg-buildpackage would pass, with every hardening feature (immediate binding too).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+    -DKESTRUNE_BUILD_TESTS=OFF -DKESTRUNE_BUILD_TOOLS=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j"$(nproc)"
