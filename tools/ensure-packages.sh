@@ -15,6 +15,7 @@ packages=(
     scdoc bash-completion                # man pages; the completion's test
     dpkg-dev lintian appstream           # the .deb: dependencies, its check, the metadata's
     libglib2.0-bin                       # gio: how the desktop sees the .mod type
+    file man-db                          # the installed tree's test: icons, man pages
     python3
 )
 
