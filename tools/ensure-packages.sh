@@ -12,6 +12,10 @@ packages=(
     clang libclang-rt-14-dev             # fuzz/ (libFuzzer)
     xvfb xauth                           # the desktop demo without a display
     shared-mime-info desktop-file-utils  # the .mod file association's cache updates
+    scdoc bash-completion                # man pages; the completion's test
+    dpkg-dev lintian appstream           # the .deb: dependencies, its check, the metadata's
+    libglib2.0-bin                       # gio: how the desktop sees the .mod type
+    file man-db                          # the installed tree's test: icons, man pages
     python3
 )
 

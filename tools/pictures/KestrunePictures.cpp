@@ -353,6 +353,14 @@ QImage MakeIcon() {
     return icon;
 }
 
+QImage MakeAppIcon(int size) {
+    QImage icon = Transparent(QSize(size, size));
+    QPainter p(&icon);
+    // The medallion's own geometry, not a scaled drawing, keeps its rims a pixel wide at 16.
+    DrawMedallion(p, QPointF(size / 2.0, size / 2.0), size * 33.0 / 70.0);
+    return icon;
+}
+
 QImage MakeErrorBadge() {
     QImage art = Transparent(QSize(59, 21));
     {

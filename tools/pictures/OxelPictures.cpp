@@ -134,9 +134,15 @@ void DrawStar(QPainter& p, QPointF c, double r) {
 }  // namespace
 
 QImage MakeOxelIcon() {
-    QImage icon = Transparent(QSize(64, 64));
+    return MakeOxelIcon(64);
+}
+
+QImage MakeOxelIcon(int size) {
+    QImage icon = Transparent(QSize(size, size));
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing, true);
+    // Drawn on a 64-unit grid; other sizes scale it, pens and text included.
+    p.scale(size / 64.0, size / 64.0);
 
     // A sheet of a .mod file...
     const QRectF sheet(10.5, 4.5, 40, 54);
