@@ -65,11 +65,11 @@ check() {
 
 c=$cli
 # Words typed                                                   Replies expected
-check "$c|"                                                     "clear-log|info|install|list|mark|plan|show|status|uninstall|unmark"
+check "$c|"                                                     "add|clear-log|info|install|list|mark|plan|show|status|uninstall|unmark"
 check "$c|un"                                                   "uninstall|unmark"
 check "$c|--"                                                   "--folder|--help|--home|--script|--version"
 check "$c|install|--d"                                          "--diff|--dry-run"
-check "$c|status|--"                                            "--folder|--help|--home|--json|--no-linebreak-check|--script|--version"
+check "$c|status|--"                                            "--folder|--help|--home|--json|--no-linebreak-check|--script|--verbose|--version"
 check "$c|mark|--d"                                             ""
 # Mod names come from the folder the line selects, with spaces and quotes intact.
 check "$c|--home|$home|--folder|\"YaBB 2.1\"|install|"         "Ann's box.mod|Board motto.mod|Post counter.mod (quoted)"

@@ -20,6 +20,13 @@ as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     chown -R nobody:nogroup "$home"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    # The build folder may lie where nobody can't enter (a clone in /root): a root-owned copy of
+    # the installed programs that nobody can run but not write.
+    copy=$(mktemp -d)
+    chmod 755 "$copy"
+    cp -a "$bin" "$copy/bin"
+    bin="$copy/bin"
+    trap 'chmod -R u+w "$dest/usr/bin" 2>/dev/null; rm -rf "$home" "$copy"' EXIT
 else
     chmod a-w "$bin"
 fi
