@@ -24,7 +24,9 @@ const std::vector<CommandSpec>& Commands() {
         {"info", Command::Info,
          "A mod's name, version, author, homepage, description, files to edit and steps", true},
         {"install", Command::Install,
-         "Apply every step; the files are written only if all of them succeed", true},
+         "Apply every step; the files are written only if all of them succeed (a .mod file "
+         "outside the mod folders is copied into the selected one first)",
+         true},
         {"uninstall", Command::Uninstall, "Take every step back, likewise all or nothing", true},
         {"show", Command::Show,
          "The manual display: each step as the install window shows it; changes nothing", true},
@@ -34,7 +36,7 @@ const std::vector<CommandSpec>& Commands() {
         {"clear-log", Command::ClearLog, "Empty install.log", false},
         {"status", Command::Status,
          "Each mod's state as the forum files show it, beside install.log's record; exit 5 "
-         "when they disagree. MOD is optional",
+         "when they disagree, 6 when the files can't vouch for it. MOD is optional",
          false},
         {"add", Command::Add,
          "Copy a .mod file (a path) into the selected mod folder, so it can be installed", true},
