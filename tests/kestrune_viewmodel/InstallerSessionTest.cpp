@@ -476,7 +476,7 @@ TEST_F(InstallerSessionTest, ModWithParseFaultIsNeverRun) {
 
 // A file without a single mod tag is no mod: the window says so and runs nothing.
 TEST_F(InstallerSessionTest, FileWithoutAnyModTagIsNeverRun) {
-    AddMod("yabb 2.1", "Noise.mod", std::string("\x01\xfe noise \x7f\r\n", 14));
+    AddMod("yabb 2.1", "Noise.mod", "\x01\xfe noise \x7f\r\n");
     UseForumScript();
     InstallerSession& session = Started();
     const int noise = ModIndex("Noise.mod");

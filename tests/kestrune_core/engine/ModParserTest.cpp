@@ -262,7 +262,7 @@ TEST(ModParser, MissingModFileIsCode8AndOkLeavesTheModEmpty) {
 TEST(ModParser, ReportsATextWithoutAnyOpeningTag) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"", true},
-        {std::string("\x01\xfe noise\r\nmore noise</id>\r\n", 28), true},
+        {"\x01\xfe noise\r\nmore noise</id>\r\n", true},
         {"<id>\r\nNo steps\r\n</id>\r\n", false},
         {"text <edit file>Post.pl</edit file>\r\n", false},
     };
