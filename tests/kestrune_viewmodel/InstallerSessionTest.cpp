@@ -731,6 +731,7 @@ TEST_F(InstallerSessionTest, ClearLogAsksAndLeavesAnEmptyFile) {
     EXPECT_EQ(m_box.requests[0].text,
               "Do you really want to clear the log file? This will remove all install/uninstall "
               "information!");
+    EXPECT_EQ(m_box.requests[0].defaultButton, BoxAnswer::No);
     EXPECT_EQ(ReadLog(), log);
 
     m_box.answers = {BoxAnswer::Yes};

@@ -444,9 +444,11 @@ void InstallerSession::ReportFileFailure(std::string_view what,
         {BoxKind::Error, BoxButtons::Ok, "Error", modcommon::FailureText(what, failure, "\r\n")});
 }
 
+// Both questions forget every record: a reflex Return must not.
 bool InstallerSession::AskYes(std::string text) {
-    return m_services.box({BoxKind::Information, BoxButtons::YesNo, "", std::move(text)}) ==
-           BoxAnswer::Yes;
+    BoxRequest request{BoxKind::Information, BoxButtons::YesNo, "", std::move(text)};
+    request.defaultButton = BoxAnswer::No;
+    return m_services.box(request) == BoxAnswer::Yes;
 }
 
 void InstallerSession::ClearLogAndRefresh() {
