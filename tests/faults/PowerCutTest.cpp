@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -74,6 +75,33 @@ class PowerCut {
         inputs.logKey = kKey;
         const kestrune::TMod mod = ThreeFileMod();
         return installer.Run({mod, {}, inputs});
+    }
+
+    // A transaction through `fs`: the three-file mod, then a second mod that edits what the
+    // first one put in, committed together.
+    kestrune::TransactionReport Apply(modcommon::FileSystem& fs) {
+        Installer installer{kestrune::ProgramFolder(m_program.folder(), fs)};
+        kestrune::RunInputs inputs;
+        inputs.forumFolder = m_forum.folder();
+        inputs.scriptPath = m_forum.file(kFiles[0].name);
+        inputs.logKey = kKey;
+        kestrune::RunInputs second = inputs;
+        second.logKey = "YaBB 2.1\\More.mod";
+        const kestrune::TMod three = ThreeFileMod();
+        kestrune::TMod more;
+        more.Steps = {
+            {"YaBB.pl", "require Extra;", modcommon::ActionKind::AddAfter, "require More;"}};
+        return installer.Apply({{three, {}, inputs}, {more, {}, second}});
+    }
+
+    // Every file of the forum and install.log, by name.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const ForumFile& f : kFiles) {
+            files[f.name] = ReadFile(m_forum.file(f.name));
+        }
+        files["install.log"] = ReadFile(m_program.file("install.log"));
+        return files;
     }
 
     RecoveryResult::Outcome Recover(modcommon::FileSystem& fs = modcommon::DefaultFileSystem()) {
@@ -265,5 +293,39 @@ INSTANTIATE_TEST_SUITE_P(InstallAndUninstall, PowerCutTest,
                                     (std::get<1>(row.param) == Stop::PowerCut ? "PowerCut"
                                                                               : "Kill");
                          });
+
+// A transaction of two mods, the second editing what the first put in, stopped after each
+// operation of its one commit: the next start leaves all before or all after, both records
+// included.
+TEST(PowerCutTransactionTest, EveryCutOfATwoModTransactionIsAllBeforeOrAllAfter) {
+    std::map<std::string, std::string> before;
+    std::map<std::string, std::string> after;
+    int operations = 0;
+    {
+        PowerCut clean(false);
+        before = clean.Snapshot();
+        PowerCutFileSystem counter(clean.Folders(), -1);
+        const kestrune::TransactionReport report = clean.Apply(counter);
+        ASSERT_TRUE(report.complete && report.recorded);
+        operations = counter.operations();
+        after = clean.Snapshot();
+        ASSERT_EQ(after["install.log"], kOtherEntry + kKey + "\r\nYaBB 2.1\\More.mod\r\n");
+        ASSERT_EQ(after["YaBB.pl"], kFiles[0].after + "require More;\r\n");
+    }
+    for (Stop stop : {Stop::PowerCut, Stop::Kill}) {
+        for (int k = 0; k < operations; ++k) {
+            PowerCut machine(false);
+            PowerCutFileSystem disk(machine.Folders(), k);
+            machine.Apply(disk);
+            if (stop == Stop::PowerCut) {
+                disk.RestoreDurableState();
+            }
+            machine.Recover();
+            const std::map<std::string, std::string> now = machine.Snapshot();
+            EXPECT_TRUE(now == before || now == after) << "stopped after " << k;
+            EXPECT_EQ(machine.Strays(), std::vector<std::string>()) << "stopped after " << k;
+        }
+    }
+}
 
 }  // namespace

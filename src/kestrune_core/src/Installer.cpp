@@ -1,7 +1,9 @@
 // The installer service: runs, their commit with the record, marks, clearing, and recovery.
 #include "kestrune_core/Installer.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "kestrune_core/KestruneSettings.h"
 #include "kestrune_core/ModState.h"
@@ -137,6 +139,11 @@ RecoveryNote Installer::Recover(const std::string& forumFolder) {
 }
 
 std::optional<RunRefusal> Installer::Check(const RunRequest& request, ForumFiles& files) const {
+    return CheckAgainst(request, files, m_folder.ReadLog().log);
+}
+
+std::optional<RunRefusal> Installer::CheckAgainst(const RunRequest& request, ForumFiles& files,
+                                                  const InstallLog& log) const {
     if (!modcommon::IsExistingFile(request.inputs.scriptPath)) {
         return RunRefusal::MainScriptMissing;
     }
@@ -148,8 +155,7 @@ std::optional<RunRefusal> Installer::Check(const RunRequest& request, ForumFiles
     }
     const bool install = request.inputs.direction == RunDirection::Install;
     // The log as it is now: another window or command may have recorded the mod meanwhile.
-    if (!request.inputs.logKey.empty() &&
-        m_folder.ReadLog().log.Contains(request.inputs.logKey) == install) {
+    if (!request.inputs.logKey.empty() && log.Contains(request.inputs.logKey) == install) {
         return RunRefusal::AlreadyRecorded;
     }
     if (RunWouldRepeat(request.mod, files, install)) {
@@ -157,6 +163,24 @@ std::optional<RunRefusal> Installer::Check(const RunRequest& request, ForumFiles
     }
     return std::nullopt;
 }
+
+namespace {
+
+// The run's log and each step's code and message, as a report gives them.
+void ReportSteps(const InstallRun& run, RunReport& report) {
+    report.log = run.View().log;
+    const std::vector<StepResult>& results = run.StepResults();
+    for (size_t i = 0; i < results.size(); ++i) {
+        const modcommon::StepCode code = results[i].code;
+        report.steps.push_back({static_cast<int>(i) + 1, code,
+                                code == modcommon::StepCode::Applied
+                                    ? std::string()
+                                    : FormatErrorMessage(modcommon::MessageNumber(code)),
+                                results[i].fileText});
+    }
+}
+
+}  // namespace
 
 RunReport Installer::Run(const RunRequest& request, const RunOptions& options) {
     RunInputs inputs = request.inputs;
@@ -186,31 +210,13 @@ RunReport Installer::Run(const RunRequest& request, const RunOptions& options) {
         if (!options.dryRun) {
             return CommitRun(buffers, in);
         }
-        // A dry run still refuses what the real one would: a file replaced or made read-only.
-        for (const TDataFile& file : buffers) {
-            const std::string path = in.forumFolder + file.FileName;
-            if (file.Identity) {
-                if (auto why = modcommon::ReplaceRefusal(path, *file.Identity, m_fs)) {
-                    return CommitOutcome{modcommon::FileFailure{path, *why, {}}, false};
-                }
-            }
-        }
-        return CommitOutcome{};
+        return CommitOutcome{DryRunRefusal(buffers, in.forumFolder), false};
     });
     run.Start(request.mod, inputs);
     run.RequestClose();
     FinishResult finish = run.Finish();
 
-    report.log = run.View().log;
-    const std::vector<StepResult>& results = run.StepResults();
-    for (size_t i = 0; i < results.size(); ++i) {
-        const modcommon::StepCode code = results[i].code;
-        report.steps.push_back({static_cast<int>(i) + 1, code,
-                                code == modcommon::StepCode::Applied
-                                    ? std::string()
-                                    : FormatErrorMessage(modcommon::MessageNumber(code)),
-                                results[i].fileText});
-    }
+    ReportSteps(run, report);
     report.complete = commitTried;
     report.writeFailure = std::move(finish.writeFailure);
     report.wrote = finish.wrote && !options.dryRun;
@@ -218,13 +224,126 @@ RunReport Installer::Run(const RunRequest& request, const RunOptions& options) {
     return report;
 }
 
+std::optional<modcommon::FileFailure> Installer::DryRunRefusal(
+    const DataFileList& buffers, const std::string& forumFolder) const {
+    // A dry run still refuses what the real one would: a file replaced or made read-only.
+    for (const TDataFile& file : buffers) {
+        const std::string path = forumFolder + file.FileName;
+        if (file.Identity) {
+            if (auto why = modcommon::ReplaceRefusal(path, *file.Identity, m_fs)) {
+                return modcommon::FileFailure{path, *why, {}};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TransactionReport Installer::Apply(const std::vector<RunRequest>& entries,
+                                   const RunOptions& options) {
+    TransactionReport report;
+    if (entries.empty()) {
+        report.complete = true;
+        return report;
+    }
+    const std::string& forumFolder = entries.front().inputs.forumFolder;
+    const bool linebreakCheck = entries.front().inputs.linebreakCheck;
+    // Each entry runs on the buffers the earlier ones left, each file read once; the originals
+    // stay on disk until the one commit.
+    ForumFiles files(forumFolder, linebreakCheck);
+    files.KeepOriginals(true);
+    InstallLog log = m_folder.ReadLog().log;  // as the entries so far would leave it
+    std::vector<LogRecord> records;
+    std::vector<std::string> touched;
+    std::string title = "transaction";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RunRequest& request = entries[i];
+        const bool install = request.inputs.direction == RunDirection::Install;
+        RunReport& entry = report.entries.emplace_back();
+        if (auto refusal = CheckAgainst(request, files, log);
+            refusal && !(options.allowRepeat && *refusal == RunRefusal::FilesShowResult)) {
+            entry.refusal = refusal;
+            report.failed = i;
+            return report;
+        }
+        RunInputs inputs = request.inputs;
+        inputs.manualMode = false;
+        inputs.fast = true;
+        inputs.installedMods = log.entries();
+        std::optional<DataFileList> done;
+        InstallRun run(m_fs);
+        run.SetObserver(options.observer);
+        run.SetForumFiles(&files);
+        run.SetCommitter([&](const DataFileList& buffers, const RunInputs&) {
+            done = buffers;
+            return CommitOutcome{};
+        });
+        run.Start(request.mod, inputs);
+        run.RequestClose();
+        run.Finish();
+        ReportSteps(run, entry);
+        entry.complete = done.has_value();
+        if (!done) {
+            report.failed = i;
+            return report;
+        }
+        files.Replace(*done);
+        for (const TDataFile& file : *done) {
+            if (std::find(touched.begin(), touched.end(), file.FileName) == touched.end()) {
+                touched.push_back(file.FileName);
+            }
+        }
+        if (!request.inputs.logKey.empty()) {
+            log.Record(request.inputs.logKey, install);
+            records.push_back({request.inputs.logKey, install});
+        }
+        title += (install ? " +" : " -") + request.inputs.logKey;
+    }
+    report.complete = true;
+
+    DataFileList buffers;
+    std::set<std::string> paths;
+    for (const std::string& name : touched) {
+        if (const TDataFile* file = files.Find(name)) {
+            // Two spellings of one file would each carry only their own entries' changes.
+            if (!paths.insert(PlainPath(forumFolder + name)).second) {
+                report.writeFailure = modcommon::FileFailure{
+                    forumFolder + name, "the mods name this file in two ways; nothing was changed"};
+                return report;
+            }
+            buffers.push_back(*file);
+        }
+    }
+    if (options.reportChanges) {
+        report.changes = DataFileChanges(buffers, files);
+    }
+    if (options.dryRun) {
+        report.writeFailure = DryRunRefusal(buffers, forumFolder);
+        return report;
+    }
+    CommitOutcome outcome = CommitBuffers(buffers, forumFolder, linebreakCheck, records, title);
+    report.writeFailure = std::move(outcome.failure);
+    report.wrote = !report.writeFailure;
+    report.recorded = outcome.recorded;
+    return report;
+}
+
 CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs& inputs) {
     const bool install = inputs.direction == RunDirection::Install;
+    std::vector<LogRecord> records;
+    if (!inputs.logKey.empty()) {
+        records.push_back({inputs.logKey, install});
+    }
+    return CommitBuffers(buffers, inputs.forumFolder, inputs.linebreakCheck, records,
+                         RunTitle(install, inputs.logKey));
+}
+
+CommitOutcome Installer::CommitBuffers(const DataFileList& buffers, const std::string& forumFolder,
+                                       bool linebreakCheck, const std::vector<LogRecord>& records,
+                                       const std::string& title) {
     std::vector<modcommon::PendingWrite> writes =
-        DataFileWrites(buffers, inputs.forumFolder, inputs.linebreakCheck);
+        DataFileWrites(buffers, forumFolder, linebreakCheck);
     const std::string& programFolder = m_folder.path();
-    modcommon::JournalPlace place{JournalPath(), RunTitle(install, inputs.logKey),
-                                  RunRoots(programFolder, inputs.forumFolder)};
+    modcommon::JournalPlace place{JournalPath(), title, RunRoots(programFolder, forumFolder)};
     for (modcommon::PendingWrite& write : writes) {
         write.path = PlainPath(write.path);
     }
@@ -234,11 +353,13 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
     // files are then written alone.
     ProgramFolderLock lock(programFolder);
     bool record = false;
-    if (!inputs.logKey.empty()) {
+    if (!records.empty()) {
         LoadedLog now = m_folder.ReadLog();
         if (!now.failure) {
             record = true;
-            now.log.Record(inputs.logKey, install);
+            for (const LogRecord& change : records) {
+                now.log.Record(change.key, change.installed);
+            }
             writes.push_back({PlainPath(now.log.path()), now.log.Text(), std::nullopt});
         }
     }
@@ -258,7 +379,7 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
         // the normalised path the journal keeps.
         for (size_t i = 0; i < buffers.size(); ++i) {
             if (outcome.failure->path == writes[i].path) {
-                outcome.failure->path = inputs.forumFolder + buffers[i].FileName;
+                outcome.failure->path = forumFolder + buffers[i].FileName;
             }
         }
         return outcome;

@@ -381,4 +381,69 @@ TEST_F(InstallerTest, WriteFailureTextNamesWhatCouldNotBeWritten) {
     }
 }
 
+// A mod that edits what Reply.mod put into Post.pl.
+kestrune::TMod ReplyExtraMod() {
+    kestrune::TMod mod;
+    mod.FileName = "ReplyExtra.mod";
+    mod.Steps = {{"Sources/Post.pl", "    print $reply_form;", modcommon::ActionKind::AddAfter,
+                  "    print $extra;"}};
+    return mod;
+}
+
+// A transaction gives the same bytes and records as its entries run one by one, in one commit.
+TEST_F(InstallerTest, ApplyGivesWhatTheEntriesOneByOneGive) {
+    const kestrune::TMod reply = ReplyMod();
+    const kestrune::TMod extra = ReplyExtraMod();
+    kestrune::RunInputs second = Inputs();
+    second.logKey = "YaBB 2.1\\ReplyExtra.mod";
+
+    ASSERT_TRUE(m_installer.Run({reply, {}, Inputs()}).recorded);
+    ASSERT_TRUE(m_installer.Run({extra, {}, second}).recorded);
+    const std::string post = ReadFile(m_forum.file("Sources/Post.pl"));
+    const std::string subs = ReadFile(m_forum.file("Sources/Subs.pl"));
+    const std::string log = Log();
+    EXPECT_EQ(post, "sub Post {\r\n    print $reply_form;\r\n    print $extra;\r\n}\r\n");
+
+    WriteFile(m_forum.file("Sources/Post.pl"), kPost);
+    WriteFile(m_forum.file("Sources/Subs.pl"), kSubs);
+    fs::remove(m_program.file("install.log"));
+    const kestrune::TransactionReport report =
+        m_installer.Apply({{reply, {}, Inputs()}, {extra, {}, second}});
+
+    EXPECT_TRUE(report.complete && report.wrote && report.recorded);
+    ASSERT_EQ(report.entries.size(), 2u);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), post);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Subs.pl")), subs);
+    EXPECT_EQ(Log(), log);
+    EXPECT_FALSE(fs::exists(m_installer.JournalPath()));
+}
+
+// A failing last entry, or one the checks refuse, leaves the files and the log as they were.
+TEST_F(InstallerTest, ApplyWithAFailingEntryChangesNothing) {
+    const kestrune::TMod reply = ReplyMod();
+    kestrune::TMod broken = ReplyExtraMod();
+    broken.Steps[0].SearchText = "    print $nowhere;";
+    kestrune::RunInputs second = Inputs();
+    second.logKey = "YaBB 2.1\\Broken.mod";
+    WriteFile(m_program.file("install.log"), "YaBB 2.1\\Other.mod\r\n");
+
+    const kestrune::TransactionReport failing =
+        m_installer.Apply({{reply, {}, Inputs()}, {broken, {}, second}});
+    EXPECT_FALSE(failing.complete || failing.wrote || failing.recorded);
+    EXPECT_EQ(failing.failed, std::optional<size_t>(1));
+    ASSERT_EQ(failing.entries.size(), 2u);
+    EXPECT_EQ(failing.entries[1].steps[0].code, modcommon::StepCode::NotFound);
+
+    // Installing the same mod twice in one transaction is refused at its second entry.
+    const kestrune::TransactionReport twice =
+        m_installer.Apply({{reply, {}, Inputs()}, {reply, {}, Inputs()}});
+    EXPECT_EQ(twice.failed, std::optional<size_t>(1));
+    EXPECT_EQ(twice.entries[1].refusal, RunRefusal::AlreadyRecorded);
+
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Post.pl")), kPost);
+    EXPECT_EQ(ReadFile(m_forum.file("Sources/Subs.pl")), kSubs);
+    EXPECT_EQ(Log(), "YaBB 2.1\\Other.mod\r\n");
+    EXPECT_FALSE(fs::exists(m_installer.JournalPath()));
+}
+
 }  // namespace

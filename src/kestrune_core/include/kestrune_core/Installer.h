@@ -88,6 +88,23 @@ struct RecoveryNote {
     bool empty() const { return text.empty(); }
 };
 
+// A change of install.log that goes with a commit.
+struct LogRecord {
+    std::string key;
+    bool installed = true;
+};
+
+// Several runs as one transaction: what each entry did, and the one commit of them all.
+struct TransactionReport {
+    std::vector<RunReport> entries;   // one per entry tried, in order
+    std::optional<size_t> failed;     // the entry refused or whose steps failed; nothing written
+    bool complete = false;            // every step of every entry succeeded
+    std::vector<FileChange> changes;  // with reportChanges: the whole transaction's
+    std::optional<modcommon::FileFailure> writeFailure;  // nothing was changed, unless its state
+    bool wrote = false;
+    bool recorded = false;  // every entry's record went into install.log with the files
+};
+
 class Installer {
   public:
     explicit Installer(ProgramFolder folder);
@@ -107,6 +124,13 @@ class Installer {
     // when every step succeeded and not a dry run.
     RunReport Run(const RunRequest& request, const RunOptions& options = {});
 
+    // Runs `entries` in order, each on the buffers the earlier ones left (a file touched by
+    // several is read once), each checked as Run checks it against the files and the records
+    // the earlier entries leave. Only when every step of every entry succeeded are the files
+    // and all the records written, in one journaled commit; a refused or failing entry changes
+    // nothing. Every entry must name the same forum.
+    TransactionReport Apply(const std::vector<RunRequest>& entries, const RunOptions& options = {});
+
     // The commit of the install window's run: its buffers and the record of `inputs.logKey`,
     // as one unit, with install.log as it is on disk at the moment of the commit. Give it to
     // InstallRun::SetCommitter.
@@ -123,6 +147,14 @@ class Installer {
     std::string JournalPath() const { return m_folder.JournalPath(); }
 
   private:
+    std::optional<RunRefusal> CheckAgainst(const RunRequest& request, ForumFiles& files,
+                                           const InstallLog& log) const;
+    std::optional<modcommon::FileFailure> DryRunRefusal(const DataFileList& buffers,
+                                                        const std::string& forumFolder) const;
+    CommitOutcome CommitBuffers(const DataFileList& buffers, const std::string& forumFolder,
+                                bool linebreakCheck, const std::vector<LogRecord>& records,
+                                const std::string& title);
+
     ProgramFolder m_folder;
     modcommon::FileSystem& m_fs;
 };
