@@ -7,6 +7,7 @@ namespace clitest {
 namespace {
 namespace fs = std::filesystem;
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -279,6 +280,52 @@ TEST_F(CliStateTest, PlanToTakeOutAModALaterOneEditedNamesTheLaterOne) {
     EXPECT_THAT(alone.out, HasSubstr("last changed by later.mod (installed, by the files)"));
 
     EXPECT_EQ(Cli({"plan", "-later.mod", "-polls.mod"}).exitCode, 0);
+}
+
+// apply gives the bytes and records that the entries give one by one, in one commit; a failing
+// entry leaves everything as it was.
+TEST_F(CliStateTest, ApplyIsAllTheEntriesOrNothing) {
+    AddMod("guest.mod", kGuestMod);
+    ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
+    ASSERT_EQ(Cli({"install", "guest.mod"}).exitCode, 0);
+    const std::string post = ForumFile("Sources/Post.pl");
+    const std::string log = InstallLog();
+    ASSERT_EQ(Cli({"uninstall", "guest.mod"}).exitCode, 0);
+    ASSERT_EQ(Cli({"uninstall", "polls.mod"}).exitCode, 0);
+    ExpectForumEquals("forum");
+
+    CliResult failing = Cli({"apply", "+polls.mod", "+misfit.mod"});
+    EXPECT_EQ(failing.exitCode, 1);
+    EXPECT_THAT(failing.err, HasSubstr("entry 2 (+misfit.mod) failed; nothing of the transaction "
+                                       "was written or recorded.\n"));
+    ExpectForumEquals("forum");
+    EXPECT_EQ(InstallLog(), "");
+
+    CliResult applied = Cli({"apply", "+polls.mod", "+guest.mod"});
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_THAT(applied.out, EndsWith("> all 2 entries succeeded; the files and install.log were "
+                                      "written in one commit.\n"));
+    EXPECT_EQ(ForumFile("Sources/Post.pl"), post);
+    EXPECT_EQ(InstallLog(), log);
+}
+
+// upgrade replaces a mod by another version of it (same <id>, another <version>) in one commit.
+TEST_F(CliStateTest, UpgradeReplacesAVersionByAnother) {
+    std::string polls = Data("program/Mods/YaBB 2.1/polls.mod");
+    polls.replace(polls.find("1.1"), 3, "1.2");
+    polls.replace(polls.find("Sources/Poll.pl"), 15, "Sources/Poll2.pl");
+    AddMod("polls 1.2.mod", polls);
+    ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
+
+    CliResult refused = Cli({"upgrade", "polls.mod", "guest.mod"});
+    EXPECT_EQ(refused.exitCode, 2);
+
+    CliResult upgraded = Cli({"upgrade", "polls.mod", "polls 1.2.mod"});
+    EXPECT_EQ(upgraded.exitCode, 0) << upgraded.err;
+    EXPECT_EQ(InstallLog(), "YaBB 2.1\\polls 1.2.mod\r\n");
+    EXPECT_THAT(ForumFile("YaBB.pl"), HasSubstr("require \"Sources/Poll2.pl\";"));
+    EXPECT_THAT(ForumFile("YaBB.pl"), Not(HasSubstr("require \"Sources/Poll.pl\";")));
+    EXPECT_EQ(Cli({"status", "polls 1.2.mod"}).exitCode, 0);
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ const std::vector<CommandSpec>& Commands() {
          false},
         {"add", Command::Add,
          "Copy a .mod file (a path) into the selected mod folder, so it can be installed", true},
+        {"apply", Command::Apply,
+         "Install (+MOD) and uninstall (-MOD) in the order given as one transaction: all of "
+         "them, or nothing if any step fails",
+         false},
+        {"upgrade", Command::Upgrade,
+         "Replace an installed mod by another version of it (same <id>, another <version>) in "
+         "one transaction",
+         true},
         {"plan", Command::Plan,
          "Simulate installs (+MOD) and uninstalls (-MOD) in the order given, from the files as "
          "they are; writes nothing",
@@ -49,7 +57,9 @@ const std::vector<CommandSpec>& Commands() {
 }
 
 std::optional<std::string> CheckCombination(const CliOptions& options) {
-    const bool runs = options.command == Command::Install || options.command == Command::Uninstall;
+    const bool runs = options.command == Command::Install ||
+                      options.command == Command::Uninstall || options.command == Command::Apply ||
+                      options.command == Command::Upgrade;
     const bool reads = options.command == Command::Status || options.command == Command::Plan;
     if ((options.dryRun || options.diff) && !runs) {
         return "--dry-run and --diff go with install and uninstall only";
@@ -67,10 +77,12 @@ std::optional<std::string> CheckCombination(const CliOptions& options) {
     if (options.verbose && options.command != Command::Status) {
         return "--verbose goes with status only";
     }
-    if (options.command == Command::Plan && options.plan.empty()) {
-        return "plan needs at least one +MOD or -MOD";
+    const bool listsItems = options.command == Command::Plan || options.command == Command::Apply;
+    if (listsItems && options.plan.empty()) {
+        return std::string(options.command == Command::Plan ? "plan" : "apply") +
+               " needs at least one +MOD or -MOD";
     }
-    if (options.command != Command::Plan && !options.plan.empty()) {
+    if (!listsItems && !options.plan.empty()) {
         return "unexpected argument \"" + options.plan.front() + "\"";
     }
     return std::nullopt;
@@ -90,7 +102,7 @@ std::vector<const char*> TakePlanItems(int argc, const char* const* argv,
             plan.emplace_back(arg);
             continue;
         }
-        afterPlan = afterPlan || (i > 0 && arg == "plan");
+        afterPlan = afterPlan || (i > 0 && (arg == "plan" || arg == "apply"));
         rest.push_back(argv[i]);
     }
     return rest;
@@ -164,8 +176,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, std::ostre
         sub->callback([&options, command] { options.command = command; });
         if (spec.takesMod) {
             sub->add_option("MOD", options.mod,
-                            command == Command::Add ? "The .mod file to copy" : "The mod")
+                            command == Command::Add       ? "The .mod file to copy"
+                            : command == Command::Upgrade ? "The installed mod"
+                                                          : "The mod")
                 ->required();
+            if (command == Command::Upgrade) {
+                sub->add_option("NEW", options.newMod, "Its other version")->required();
+            }
         } else if (command == Command::Status) {
             sub->add_option("MOD", options.mod, "Only this mod");
         }

@@ -2,7 +2,7 @@
 // the files and the record committed together only when every step succeeded.
 #include "kestrune_cli/Commands.h"
 #include "kestrune_cli/FailureHint.h"
-#include "kestrune_cli/RepeatRefusal.h"
+#include "kestrune_cli/RunOutput.h"
 #include "kestrune_cli/TerminalText.h"
 #include "kestrune_cli/UnifiedDiff.h"
 #include "kestrune_core/Installer.h"
@@ -11,48 +11,6 @@
 #include "mod_engine/ErrorMessages.h"
 
 namespace kestrune::cli {
-namespace {
-
-class LogPrinter final : public RunObserver {
-  public:
-    explicit LogPrinter(std::ostream& out) : m_writer(out) {}
-    void LogReplaced(const std::string& log) override { m_writer.Write(log); }
-    void LogAppended(std::string_view added) override { m_writer.Write(added); }
-    void EndLine() { m_writer.EndLine(); }
-
-  private:
-    TerminalWriter m_writer;
-};
-
-// The installer's refusal in the command line's words; the exit code.
-int ReportRefusal(CliSession& cli, RunRefusal refusal, const ListedMod& item, bool install) {
-    std::ostream& err = cli.err();
-    switch (refusal) {
-        case RunRefusal::ParseFaulted:
-            return kExitBadInput;  // a mod read only in part must not touch the forum; box printed
-        case RunRefusal::NotAMod:
-            err << "kestrune-cli: "
-                << ToTerminal(cli.folder().ModPath(cli.selectedFolderName(), item.name)) << " "
-                << kNotAModText << ". Nothing was done.\n";
-            return kExitBadInput;
-        case RunRefusal::MainScriptMissing:
-            err << ToTerminal(ErrorBoxText(4)) << "\n";
-            return kExitBadInput;
-        case RunRefusal::AlreadyRecorded:
-            // Doing the same again would put a mod's additions in twice, or look for text that
-            // is no longer there.
-            err << "kestrune-cli: " << ToTerminal(item.key) << " is "
-                << (install ? "already" : "not")
-                << " recorded as installed. If install.log is wrong, correct it with "
-                << (install ? "unmark" : "mark") << " first.\n";
-            return kExitBadInput;
-        case RunRefusal::FilesShowResult:
-            return RepeatRefusal(cli, item.name, install);
-    }
-    return kExitBadInput;
-}
-
-}  // namespace
 
 int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
     std::optional<int> exitCode;
@@ -86,15 +44,7 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
     log.EndLine();
 
     if (report.writeFailure) {
-        // The run's log ends in success before the commit; its last line must say what came of
-        // it.
-        const bool stuck = !report.writeFailure->state.empty();
-        (options.diff ? err : out)
-            << (stuck ? "> the files could not be written, and some could not be put back: see "
-                        "below.\n"
-                      : "> the files could not be written: nothing was changed.\n");
-        err << RunWriteFailureText(*report.writeFailure, cli.folder());
-        return stuck ? kExitWriteStuck : kExitWriteFailed;
+        return ReportWriteFailure(cli, *report.writeFailure, options.diff ? err : out);
     }
     if (!report.complete) {
         err << ExplainFailures(parsed->mod, install, report.steps);

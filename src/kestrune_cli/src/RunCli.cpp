@@ -35,6 +35,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return PlanCommand(cli, out);
         case Command::Add:
             return AddCommand(cli, out);
+        case Command::Apply:
+            return ApplyCommand(cli, out);
+        case Command::Upgrade:
+            return UpgradeCommand(cli, out);
     }
     return kExitBadInput;
 }

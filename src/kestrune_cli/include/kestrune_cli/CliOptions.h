@@ -21,6 +21,8 @@ enum class Command {
     Status,
     Plan,
     Add,
+    Apply,
+    Upgrade,
 };
 
 // What the program's exit code tells a script.
@@ -48,8 +50,9 @@ struct CliOptions {
     std::optional<std::string> folder;  // the mod folder; unset: as the window selects it
     Command command = Command::List;
     std::string mod;  // a file name in the mod folder, or a path with a "/" in it
-    // plan: "+MOD" to install, "-MOD" to uninstall, in the order given.
+    // plan, apply: "+MOD" to install, "-MOD" to uninstall, in the order given.
     std::vector<std::string> plan;
+    std::string newMod;  // upgrade: the version to install in place of `mod`
     bool dryRun = false;
     bool diff = false;
     bool json = false;

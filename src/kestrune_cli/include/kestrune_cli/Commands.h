@@ -20,6 +20,10 @@ int StatusCommand(CliSession& cli, std::ostream& out);
 int PlanCommand(CliSession& cli, std::ostream& out);
 // Copies the .mod file MOD names into the selected mod folder.
 int AddCommand(CliSession& cli, std::ostream& out);
+// apply +A -B ...: the entries as one transaction. upgrade OLD NEW: apply -OLD +NEW, for two
+// versions of one mod.
+int ApplyCommand(CliSession& cli, std::ostream& out);
+int UpgradeCommand(CliSession& cli, std::ostream& out);
 
 // The whole program: parses the arguments, opens the session and runs the command.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
