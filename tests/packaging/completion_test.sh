@@ -65,7 +65,7 @@ check() {
 
 c=$cli
 # Words typed                                                   Replies expected
-check "$c|"                                                     "add|clear-log|info|install|list|mark|plan|show|status|uninstall|unmark"
+check "$c|"                                                     "add|apply|clear-log|info|install|list|mark|plan|show|status|uninstall|unmark|upgrade"
 check "$c|un"                                                   "uninstall|unmark"
 check "$c|--"                                                   "--folder|--help|--home|--script|--version"
 check "$c|install|--d"                                          "--diff|--dry-run"
