@@ -316,7 +316,15 @@ TEST_F(CliStateTest, UpgradeReplacesAVersionByAnother) {
     polls.replace(polls.find("Sources/Poll.pl"), 15, "Sources/Poll2.pl");
     AddMod("polls 1.2.mod", polls);
     ASSERT_EQ(Cli({"install", "polls.mod"}).exitCode, 0);
+    // The installed mod says that another version of it waits.
+    EXPECT_THAT(Cli({"list"}).out,
+                HasSubstr("[x] polls.mod  (update available: polls 1.2.mod, version 1.2)\n"));
+    EXPECT_THAT(Cli({"status", "polls.mod"}).out,
+                HasSubstr("\n   update available: polls 1.2.mod, version 1.2\n"));
+    EXPECT_THAT(Cli({"list", "--json"}).out,
+                HasSubstr("\"updates\": [\n        {\n          \"name\": \"polls 1.2.mod\","));
 
+    AddMod("guest.mod", kGuestMod);
     CliResult refused = Cli({"upgrade", "polls.mod", "guest.mod"});
     EXPECT_EQ(refused.exitCode, 2);
 

@@ -2,11 +2,14 @@
 #include "kestrune_cli/Commands.h"
 #include "kestrune_cli/JsonWriter.h"
 #include "kestrune_cli/TerminalText.h"
+#include "kestrune_core/ModVersions.h"
 
 namespace kestrune::cli {
 namespace {
 
-void WriteText(const CliSession& session, std::ostream& out) {
+using Waiting = std::map<std::string, std::vector<WaitingVersion>>;
+
+void WriteText(const CliSession& session, const Waiting& waiting, std::ostream& out) {
     out << "Mod folders:\n";
     for (size_t i = 0; i < session.folders().size(); ++i) {
         const bool selected = static_cast<int>(i) == session.selectedFolder();
@@ -14,12 +17,16 @@ void WriteText(const CliSession& session, std::ostream& out) {
     }
     out << "\nMods in \"" << ToTerminal(session.selectedFolderName()) << "\":\n";
     for (const ListedMod& mod : session.mods()) {
-        out << (mod.recorded ? "[x] " : "[ ] ") << ToTerminal(mod.name) << "\n";
+        out << (mod.recorded ? "[x] " : "[ ] ") << ToTerminal(mod.name);
+        if (auto found = waiting.find(mod.name); found != waiting.end()) {
+            out << "  (" << ToTerminal(WaitingVersionsText(found->second)) << ")";
+        }
+        out << "\n";
     }
     out << "\n" << session.CounterText() << "\n";
 }
 
-void WriteJson(const CliSession& session, std::ostream& out) {
+void WriteJson(const CliSession& session, const Waiting& waiting, std::ostream& out) {
     JsonWriter json(out);
     json.BeginObject();
     json.Key("script").String(session.scriptPath());
@@ -33,6 +40,14 @@ void WriteJson(const CliSession& session, std::ostream& out) {
     json.Key("mods").BeginArray();
     for (const ListedMod& mod : session.mods()) {
         json.BeginObject().Key("name").String(mod.name).Key("installed").Bool(mod.recorded);
+        json.Key("updates").BeginArray();
+        if (auto found = waiting.find(mod.name); found != waiting.end()) {
+            for (const WaitingVersion& version : found->second) {
+                json.BeginObject().Key("name").String(version.name);
+                json.Key("version").String(version.version).EndObject();
+            }
+        }
+        json.EndArray();
         json.EndObject();
     }
     json.EndArray();
@@ -49,10 +64,12 @@ void WriteJson(const CliSession& session, std::ostream& out) {
 }  // namespace
 
 int ListCommand(CliSession& cli, std::ostream& out) {
+    const Waiting waiting =
+        WaitingVersions(cli.folder(), cli.selectedFolderName(), cli.mods(), cli.scriptPath());
     if (cli.options().json) {
-        WriteJson(cli, out);
+        WriteJson(cli, waiting, out);
     } else {
-        WriteText(cli, out);
+        WriteText(cli, waiting, out);
     }
     return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include "kestrune_cli/JsonWriter.h"
 #include "kestrune_cli/TerminalText.h"
 #include "kestrune_core/FolderStates.h"
+#include "kestrune_core/ModVersions.h"
 #include "mod_common/ReadFile.h"
 #include "mod_common/StepCode.h"
 #include "mod_engine/ErrorMessages.h"
@@ -86,6 +87,7 @@ struct Summary {
 };
 
 Summary WriteText(const std::vector<ListedModState>& states, ForumFiles& files, bool verbose,
+                  const std::map<std::string, std::vector<WaitingVersion>>& waiting,
                   std::ostream& out) {
     Summary summary;
     for (const ListedModState& listed : states) {
@@ -103,6 +105,9 @@ Summary WriteText(const std::vector<ListedModState>& states, ForumFiles& files, 
         if (listed.parseFaulted) {
             out << "   the mod file has faults; see: kestrune-cli info \""
                 << ToTerminal(listed.name) << "\"\n";
+        }
+        if (auto found = waiting.find(listed.name); found != waiting.end()) {
+            out << "   " << ToTerminal(WaitingVersionsText(found->second)) << "\n";
         }
         if (listed.status.loadFailure) {
             out << "   could not read " << ToTerminal(listed.status.loadFailure->path) << ": "
@@ -213,7 +218,10 @@ int StatusCommand(CliSession& cli, std::ostream& out) {
         cli.folder(), cli.selectedFolderName(), cli.mods(), cli.scriptPath(), files, only);
     const Summary summary = cli.options().json
                                 ? WriteJson(states, files, out)
-                                : WriteText(states, files, cli.options().verbose, out);
+                                : WriteText(states, files, cli.options().verbose,
+                                            WaitingVersions(cli.folder(), cli.selectedFolderName(),
+                                                            cli.mods(), cli.scriptPath()),
+                                            out);
     if (summary.unvouched > 0) {
         return kExitUnknown;
     }
