@@ -6,7 +6,6 @@
 #include "kestrune_cli/JsonWriter.h"
 #include "kestrune_cli/TerminalText.h"
 #include "kestrune_core/FolderStates.h"
-#include "kestrune_core/ModVersions.h"
 #include "mod_common/ReadFile.h"
 #include "mod_common/StepCode.h"
 #include "mod_engine/ErrorMessages.h"
@@ -87,7 +86,6 @@ struct Summary {
 };
 
 Summary WriteText(const std::vector<ListedModState>& states, ForumFiles& files, bool verbose,
-                  const std::map<std::string, std::vector<WaitingVersion>>& waiting,
                   std::ostream& out) {
     Summary summary;
     for (const ListedModState& listed : states) {
@@ -106,8 +104,8 @@ Summary WriteText(const std::vector<ListedModState>& states, ForumFiles& files, 
             out << "   the mod file has faults; see: kestrune-cli info \""
                 << ToTerminal(listed.name) << "\"\n";
         }
-        if (auto found = waiting.find(listed.name); found != waiting.end()) {
-            out << "   " << ToTerminal(WaitingVersionsText(found->second)) << "\n";
+        if (!listed.waiting.empty()) {
+            out << "   " << ToTerminal(WaitingVersionsText(listed.waiting)) << "\n";
         }
         if (listed.status.loadFailure) {
             out << "   could not read " << ToTerminal(listed.status.loadFailure->path) << ": "
@@ -218,10 +216,7 @@ int StatusCommand(CliSession& cli, std::ostream& out) {
         cli.folder(), cli.selectedFolderName(), cli.mods(), cli.scriptPath(), files, only);
     const Summary summary = cli.options().json
                                 ? WriteJson(states, files, out)
-                                : WriteText(states, files, cli.options().verbose,
-                                            WaitingVersions(cli.folder(), cli.selectedFolderName(),
-                                                            cli.mods(), cli.scriptPath()),
-                                            out);
+                                : WriteText(states, files, cli.options().verbose, out);
     if (summary.unvouched > 0) {
         return kExitUnknown;
     }

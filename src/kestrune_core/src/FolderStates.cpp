@@ -15,10 +15,10 @@ std::vector<ListedModState> JudgeListedMods(const ProgramFolder& folder,
     const modcommon::MessageBoxFn quiet = [](const modcommon::BoxRequest&) {
         return modcommon::BoxAnswer::Ok;
     };
+    // Every mod is read, for the versions of one another; only those asked for are judged.
+    std::vector<std::string> ids;
+    std::vector<std::string> versions;
     for (size_t i = 0; i < mods.size(); ++i) {
-        if (only && static_cast<int>(i) != *only) {
-            continue;
-        }
         ListedModState listed;
         listed.name = mods[i].name;
         listed.key = mods[i].key;
@@ -27,10 +27,23 @@ std::vector<ListedModState> JudgeListedMods(const ProgramFolder& folder,
             ParseModFile(listed.mod, folder.ModPath(modFolder, listed.name), scriptPath, quiet);
         listed.parseFaulted = report.faulted();
         listed.notAMod = report.noTag;
-        if (!listed.parseFaulted && !listed.notAMod) {
+        const bool readable = !listed.parseFaulted && !listed.notAMod;
+        ids.push_back(readable ? listed.mod.Id : std::string());
+        versions.push_back(listed.mod.Version);
+        if (only && static_cast<int>(i) != *only) {
+            continue;
+        }
+        if (readable) {
             listed.status = JudgeModState(listed.mod, files);
         }
         states.push_back(std::move(listed));
+    }
+    for (auto& [name, waiting] : MatchVersions(mods, ids, versions)) {
+        for (ListedModState& state : states) {
+            if (state.name == name) {
+                state.waiting = waiting;
+            }
+        }
     }
     return states;
 }
@@ -44,6 +57,9 @@ std::string StateLine(const ListedModState& listed) {
     }
     if (!listed.agrees()) {
         line += listed.recorded ? "; install.log: installed" : "; install.log: not installed";
+    }
+    if (!listed.waiting.empty()) {
+        line += "; " + WaitingVersionsText(listed.waiting);
     }
     return line;
 }

@@ -4,38 +4,40 @@
 
 namespace kestrune {
 
+std::map<std::string, std::vector<WaitingVersion>> MatchVersions(
+    const std::vector<ListedMod>& mods, const std::vector<std::string>& ids,
+    const std::vector<std::string>& versions) {
+    std::map<std::string, std::vector<WaitingVersion>> waiting;
+    for (size_t i = 0; i < mods.size(); ++i) {
+        if (!mods[i].recorded || ids[i].empty()) {
+            continue;
+        }
+        for (size_t j = 0; j < mods.size(); ++j) {
+            if (j != i && !mods[j].recorded && ids[j] == ids[i] && versions[j] != versions[i]) {
+                waiting[mods[i].name].push_back({mods[j].name, versions[j]});
+            }
+        }
+    }
+    return waiting;
+}
+
 std::map<std::string, std::vector<WaitingVersion>> WaitingVersions(
     const ProgramFolder& folder, const std::string& modFolder, const std::vector<ListedMod>& mods,
     const std::string& scriptPath) {
     const modcommon::MessageBoxFn quiet = [](const modcommon::BoxRequest&) {
         return modcommon::BoxAnswer::Ok;
     };
-    struct Read {
-        const ListedMod* listed;
-        TMod mod;
-    };
-    std::vector<Read> read;
+    std::vector<std::string> ids;
+    std::vector<std::string> versions;
     for (const ListedMod& listed : mods) {
-        Read one{&listed, {}};
+        TMod mod;
         const ParseReport report =
-            ParseModFile(one.mod, folder.ModPath(modFolder, listed.name), scriptPath, quiet);
-        if (!report.faulted() && !report.noTag && !one.mod.Id.empty()) {
-            read.push_back(std::move(one));
-        }
+            ParseModFile(mod, folder.ModPath(modFolder, listed.name), scriptPath, quiet);
+        const bool usable = !report.faulted() && !report.noTag;
+        ids.push_back(usable ? mod.Id : std::string());
+        versions.push_back(mod.Version);
     }
-    std::map<std::string, std::vector<WaitingVersion>> waiting;
-    for (const Read& installed : read) {
-        if (!installed.listed->recorded) {
-            continue;
-        }
-        for (const Read& other : read) {
-            if (&other != &installed && !other.listed->recorded &&
-                other.mod.Id == installed.mod.Id && other.mod.Version != installed.mod.Version) {
-                waiting[installed.listed->name].push_back({other.listed->name, other.mod.Version});
-            }
-        }
-    }
-    return waiting;
+    return MatchVersions(mods, ids, versions);
 }
 
 std::string WaitingVersionsText(const std::vector<WaitingVersion>& versions) {

@@ -197,4 +197,15 @@ TEST(StateLine, NamesTheFilesAndTheLogWhereTheyDisagree) {
     }
 }
 
+// An installed mod with another version waiting says so in its tooltip.
+TEST(StateLine, NamesTheVersionsWaitingForAnInstalledMod) {
+    ListedModState listed;
+    listed.status.state = ModState::Installed;
+    listed.recorded = true;
+    listed.waiting = {{"Polls 1.2.mod", "1.2"}, {"Polls 2.mod", "2.0"}};
+    EXPECT_EQ(StateLine(listed),
+              "Files: installed; update available: Polls 1.2.mod, version 1.2; Polls 2.mod, "
+              "version 2.0");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "kestrune_core/ForumFiles.h"
 #include "kestrune_core/ModState.h"
+#include "kestrune_core/ModVersions.h"
 #include "kestrune_core/ProgramFolder.h"
 
 namespace kestrune {
@@ -21,6 +22,8 @@ struct ListedModState {
     bool parseFaulted = false;
     // A file without any mod tag is no mod: not judged either.
     bool notAMod = false;
+    // Installed mods only: the other versions of it waiting in the folder.
+    std::vector<WaitingVersion> waiting;
     ModStatus status;
 
     bool agrees() const { return RecordAgrees(recorded, status.state); }

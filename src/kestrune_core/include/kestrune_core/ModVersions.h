@@ -22,6 +22,11 @@ std::map<std::string, std::vector<WaitingVersion>> WaitingVersions(
     const ProgramFolder& folder, const std::string& modFolder, const std::vector<ListedMod>& mods,
     const std::string& scriptPath);
 
+// The same over mods already read: `ids` and `versions` of each of `mods` (empty id: left out).
+std::map<std::string, std::vector<WaitingVersion>> MatchVersions(
+    const std::vector<ListedMod>& mods, const std::vector<std::string>& ids,
+    const std::vector<std::string>& versions);
+
 // The words list and status use: "update available: NEW.mod, version 2.0".
 std::string WaitingVersionsText(const std::vector<WaitingVersion>& versions);
 
