@@ -6,8 +6,6 @@
 #include "kestrune_cli/FailureHint.h"
 #include "kestrune_cli/RunOutput.h"
 #include "kestrune_cli/UnifiedDiff.h"
-#include "mod_common/AsciiText.h"
-#include "mod_engine/ErrorMessages.h"
 
 namespace kestrune::cli {
 namespace {
@@ -16,25 +14,6 @@ struct Entry {
     ParsedMod parsed;
     bool install = true;
 };
-
-// The mod of the selected folder that `name` names, parsed; the parser prints its faults.
-std::optional<ParsedMod> ParseListed(CliSession& cli, const std::string& name,
-                                     std::optional<int>& exitCode) {
-    const int item = FindModNamed(cli.mods(), name);
-    if (item < 0) {
-        cli.err() << ToTerminal(
-                         ErrorBoxText(8, {cli.folder().ModPath(cli.selectedFolderName(), name)}))
-                  << "\n";
-        exitCode = kExitBadInput;
-        return std::nullopt;
-    }
-    ParsedMod parsed{{item, cli.folder().ModPath(cli.selectedFolderName(),
-                                                 cli.mods()[static_cast<size_t>(item)].name)},
-                     {},
-                     {}};
-    parsed.parse = ParseModFile(parsed.mod, parsed.ref.path, cli.scriptPath(), cli.boxes().Fn());
-    return parsed;
-}
 
 std::string EntryName(const Entry& entry, const CliSession& cli) {
     return std::string(entry.install ? "+" : "-") +
@@ -107,7 +86,7 @@ int ApplyCommand(CliSession& cli, std::ostream& out) {
     std::vector<Entry> entries;
     for (const std::string& word : cli.options().plan) {
         std::optional<int> exitCode;
-        std::optional<ParsedMod> parsed = ParseListed(cli, word.substr(1), exitCode);
+        std::optional<ParsedMod> parsed = cli.ParseListedMod(word.substr(1), exitCode);
         if (!parsed) {
             return *exitCode;
         }
@@ -118,11 +97,11 @@ int ApplyCommand(CliSession& cli, std::ostream& out) {
 
 int UpgradeCommand(CliSession& cli, std::ostream& out) {
     std::optional<int> exitCode;
-    std::optional<ParsedMod> old = ParseListed(cli, cli.options().mod, exitCode);
+    std::optional<ParsedMod> old = cli.ParseListedMod(cli.options().mod, exitCode);
     if (!old) {
         return *exitCode;
     }
-    std::optional<ParsedMod> next = ParseListed(cli, cli.options().newMod, exitCode);
+    std::optional<ParsedMod> next = cli.ParseListedMod(cli.options().newMod, exitCode);
     if (!next) {
         return *exitCode;
     }

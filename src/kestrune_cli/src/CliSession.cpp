@@ -160,7 +160,7 @@ std::optional<int> CliSession::Open() {
 
     m_scriptPath = m_options.script ? AbsolutePath(*m_options.script) : savedScript;
     m_folders = folder().ModFolders();
-    const FolderChoice choice = folder().FolderForScript(m_scriptPath, m_settings);
+    const FolderChoice choice = FolderForScript(m_folders, m_scriptPath, m_settings);
     if (choice.detectedFolderMissing) {
         m_boxes.Fn()({modcommon::BoxKind::Warning, modcommon::BoxButtons::Ok, "Warning",
                       ErrorBoxText(5, {choice.detected, folder().ModsPath() + choice.detected + "/",
@@ -337,6 +337,21 @@ std::optional<ParsedMod> CliSession::FindParsedMod(std::optional<int>& exitCode,
         exitCode = kExitBadInput;
         return std::nullopt;
     }
+    return parsed;
+}
+
+std::optional<ParsedMod> CliSession::ParseListedMod(const std::string& name,
+                                                    std::optional<int>& exitCode) {
+    const int item = m_selectedFolder < 0 ? -1 : FindModNamed(m_mods, name);
+    if (item < 0) {
+        NotFound(folder().ModPath(selectedFolderName(), name), exitCode);
+        return std::nullopt;
+    }
+    ParsedMod parsed{
+        {item, folder().ModPath(selectedFolderName(), m_mods[static_cast<size_t>(item)].name)},
+        {},
+        {}};
+    parsed.parse = ParseModFile(parsed.mod, parsed.ref.path, m_scriptPath, m_boxes.Fn());
     return parsed;
 }
 

@@ -114,23 +114,17 @@ int PlanCommand(CliSession& cli, std::ostream& out) {
     }
     std::vector<PlanItem> plan;
     for (const std::string& word : cli.options().plan) {
-        PlanItem item;
-        item.install = word.front() == '+';
-        item.name = word.substr(1);
-        const int index = FindModNamed(cli.mods(), item.name);
-        if (index < 0) {
-            const std::string path = cli.folder().ModPath(cli.selectedFolderName(), item.name);
-            cli.err() << ToTerminal(ErrorBoxText(8, {path})) << "\n";
-            return kExitBadInput;
+        std::optional<int> exitCode;
+        std::optional<ParsedMod> parsed = cli.ParseListedMod(word.substr(1), exitCode);
+        if (!parsed) {
+            return *exitCode;
         }
-        item.name = cli.mods()[static_cast<size_t>(index)].name;
         // A mod read only in part must not be run, not even in memory: its reverse is unsure.
-        if (ParseModFile(item.mod, cli.folder().ModPath(cli.selectedFolderName(), item.name),
-                         cli.scriptPath(), cli.boxes().Fn())
-                .faulted()) {
+        if (parsed->parse.faulted()) {
             return kExitBadInput;
         }
-        plan.push_back(std::move(item));
+        plan.push_back({cli.mods()[static_cast<size_t>(parsed->ref.item)].name, word.front() == '+',
+                        std::move(parsed->mod)});
     }
 
     ForumFiles files = cli.Forum();

@@ -1,6 +1,8 @@
 // status: what the forum files show of each mod, beside what install.log records, one line a
 // mod and a line for each step that stands out, so that a script or a cron job can watch a
 // forum: exit 5 when the two disagree, 6 when the files can't vouch for a record.
+#include <algorithm>
+
 #include "kestrune_cli/Commands.h"
 #include "kestrune_cli/FailureHint.h"
 #include "kestrune_cli/JsonWriter.h"
@@ -80,23 +82,33 @@ bool ShowStep(const StepStatus& step, ModState state, bool verbose) {
     }
 }
 
-struct Summary {
-    int disagreeing = 0;
-    int unvouched = 0;
+// What status says of one mod, decided once for the text and the JSON alike.
+struct Verdict {
+    std::vector<std::string> damaged;  // edited files missing or empty
+    bool unvouched = false;            // marked ??: nobody can vouch for the record
+    bool disagrees = false;            // marked !!: the record says the opposite of the files
 };
 
-Summary WriteText(const std::vector<ListedModState>& states, ForumFiles& files, bool verbose,
-                  std::ostream& out) {
-    Summary summary;
-    for (const ListedModState& listed : states) {
-        const std::vector<std::string> damaged = MissingOrEmpty(listed, files);
-        const bool unvouched = CannotVouch(listed, damaged);
-        const bool agrees = listed.agrees() || unvouched;
-        summary.disagreeing += agrees ? 0 : 1;
-        summary.unvouched += unvouched ? 1 : 0;
-        out << (unvouched ? "?? "
-                : agrees  ? "   "
-                          : "!! ")
+Verdict Judge(const ListedModState& listed, ForumFiles& files) {
+    Verdict verdict;
+    verdict.damaged = MissingOrEmpty(listed, files);
+    verdict.unvouched = CannotVouch(listed, verdict.damaged);
+    verdict.disagrees = !listed.agrees() && !verdict.unvouched;
+    return verdict;
+}
+
+void WriteText(const std::vector<ListedModState>& states, const std::vector<Verdict>& verdicts,
+               ForumFiles& files, bool verbose, std::ostream& out) {
+    int disagreeing = 0;
+    int unvouched = 0;
+    for (size_t i = 0; i < states.size(); ++i) {
+        const ListedModState& listed = states[i];
+        const std::vector<std::string>& damaged = verdicts[i].damaged;
+        disagreeing += verdicts[i].disagrees ? 1 : 0;
+        unvouched += verdicts[i].unvouched ? 1 : 0;
+        out << (verdicts[i].unvouched   ? "?? "
+                : verdicts[i].disagrees ? "!! "
+                                        : "   ")
             << ToTerminal(listed.name) << " (" << ToTerminal(listed.key)
             << "): install.log: " << (listed.recorded ? "installed" : "not installed")
             << "; files: " << ModStateWord(listed.status.state) << "\n";
@@ -132,49 +144,44 @@ Summary WriteText(const std::vector<ListedModState>& states, ForumFiles& files, 
                 << (files.Find(name) == nullptr ? " is missing" : " is empty") << "\n";
         }
         const bool unreadable = listed.parseFaulted || listed.notAMod;
-        if (unvouched && damaged.empty() && !unreadable) {
+        if (verdicts[i].unvouched && damaged.empty() && !unreadable) {
             out << "?? the files can't tell whether it is installed: see the steps above\n";
-        } else if (unreadable && unvouched) {
+        } else if (unreadable && verdicts[i].unvouched) {
             out << "?? install.log records it, but its mod file can't be read whole\n";
-        } else if (!agrees) {
+        } else if (verdicts[i].disagrees) {
             out << "!! install.log disagrees with the files: " << Remedy(listed) << "\n";
         }
     }
     out << "\n";
-    if (summary.disagreeing == 0 && summary.unvouched == 0) {
+    if (disagreeing == 0 && unvouched == 0) {
         out << "install.log agrees with the files for every mod shown.\n";
     }
-    if (summary.disagreeing > 0) {
-        out << summary.disagreeing << " of " << states.size()
+    if (disagreeing > 0) {
+        out << disagreeing << " of " << states.size()
             << " mods: install.log disagrees with the files (marked !!).\n";
     }
-    if (summary.unvouched > 0) {
-        out << summary.unvouched << " of " << states.size()
+    if (unvouched > 0) {
+        out << unvouched << " of " << states.size()
             << " mods: the files can't tell whether they are installed, or a file they edit is "
                "missing or empty (marked ?\?).\n";
     }
-    return summary;
 }
 
-Summary WriteJson(const std::vector<ListedModState>& states, ForumFiles& files, std::ostream& out) {
-    const std::string& forumFolder = files.forumFolder();
-    Summary summary;
+void WriteJson(const std::vector<ListedModState>& states, const std::vector<Verdict>& verdicts,
+               const std::string& forumFolder, std::ostream& out) {
     JsonWriter json(out);
     json.BeginObject().Key("mods").BeginArray();
-    for (const ListedModState& listed : states) {
-        const std::vector<std::string> damaged = MissingOrEmpty(listed, files);
-        const bool unvouched = CannotVouch(listed, damaged);
-        summary.unvouched += unvouched ? 1 : 0;
-        summary.disagreeing += listed.agrees() || unvouched ? 0 : 1;
+    for (size_t i = 0; i < states.size(); ++i) {
+        const ListedModState& listed = states[i];
         json.BeginObject();
         json.Key("name").String(listed.name);
         json.Key("key").String(listed.key);
         json.Key("recorded").Bool(listed.recorded);
         json.Key("state").String(ModStateWord(listed.status.state));
-        json.Key("agrees").Bool(listed.agrees() && !unvouched);
-        json.Key("vouched").Bool(!unvouched);
+        json.Key("agrees").Bool(listed.agrees() && !verdicts[i].unvouched);
+        json.Key("vouched").Bool(!verdicts[i].unvouched);
         json.Key("missingOrEmpty").BeginArray();
-        for (const std::string& name : damaged) {
+        for (const std::string& name : verdicts[i].damaged) {
             json.String(name);
         }
         json.EndArray();
@@ -193,7 +200,6 @@ Summary WriteJson(const std::vector<ListedModState>& states, ForumFiles& files, 
     }
     json.EndArray().EndObject();
     json.Finish();
-    return summary;
 }
 
 }  // namespace
@@ -214,13 +220,23 @@ int StatusCommand(CliSession& cli, std::ostream& out) {
     ForumFiles files = cli.Forum();
     const std::vector<ListedModState> states = JudgeListedMods(
         cli.folder(), cli.selectedFolderName(), cli.mods(), cli.scriptPath(), files, only);
-    const Summary summary = cli.options().json
-                                ? WriteJson(states, files, out)
-                                : WriteText(states, files, cli.options().verbose, out);
-    if (summary.unvouched > 0) {
+    std::vector<Verdict> verdicts;
+    for (const ListedModState& listed : states) {
+        verdicts.push_back(Judge(listed, files));
+    }
+    if (cli.options().json) {
+        WriteJson(states, verdicts, files.forumFolder(), out);
+    } else {
+        WriteText(states, verdicts, files, cli.options().verbose, out);
+    }
+    auto any = [&](bool Verdict::*mark) {
+        return std::any_of(verdicts.begin(), verdicts.end(),
+                           [&](const Verdict& verdict) { return verdict.*mark; });
+    };
+    if (any(&Verdict::unvouched)) {
         return kExitUnknown;
     }
-    return summary.disagreeing > 0 ? kExitDisagree : kExitOk;
+    return any(&Verdict::disagrees) ? kExitDisagree : kExitOk;
 }
 
 }  // namespace kestrune::cli

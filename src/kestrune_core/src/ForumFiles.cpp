@@ -19,26 +19,8 @@ ForumFiles::Entry& ForumFiles::Load(const std::string& fileToEdit) {
     return m_files.emplace(fileToEdit, std::move(entry)).first->second;
 }
 
-std::optional<modcommon::FileFailure> ForumFiles::BuffersFor(const TMod& mod, DataFileList& list) {
-    list.clear();
-    for (const std::string& name : DistinctFileNames(mod)) {
-        const Entry& entry = Load(name);
-        if (entry.failure) {
-            list.clear();
-            return entry.failure;
-        }
-        if (entry.file) {
-            list.push_back(*entry.file);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<modcommon::FileFailure> ForumFiles::TakeBuffersFor(const TMod& mod,
-                                                                 DataFileList& list) {
-    if (m_keepOriginals) {
-        return BuffersFor(mod, list);
-    }
+std::optional<modcommon::FileFailure> ForumFiles::Collect(const TMod& mod, DataFileList& list,
+                                                          bool take) {
     list.clear();
     for (const std::string& name : DistinctFileNames(mod)) {
         Entry& entry = Load(name);
@@ -46,12 +28,23 @@ std::optional<modcommon::FileFailure> ForumFiles::TakeBuffersFor(const TMod& mod
             list.clear();
             return entry.failure;
         }
-        if (entry.file) {
+        if (entry.file && take) {
             list.push_back(std::move(*entry.file));
+            m_files.erase(name);
+        } else if (entry.file) {
+            list.push_back(*entry.file);
         }
-        m_files.erase(name);
     }
     return std::nullopt;
+}
+
+std::optional<modcommon::FileFailure> ForumFiles::BuffersFor(const TMod& mod, DataFileList& list) {
+    return Collect(mod, list, false);
+}
+
+std::optional<modcommon::FileFailure> ForumFiles::TakeBuffersFor(const TMod& mod,
+                                                                 DataFileList& list) {
+    return Collect(mod, list, !m_keepOriginals);
 }
 
 const TDataFile* ForumFiles::Find(const std::string& fileToEdit) {
@@ -65,18 +58,16 @@ std::string ForumFiles::OriginalBytes(const std::string& fileToEdit) {
         return {};
     }
     const TDataFile& file = *entry.file;
-    if (!m_linebreakCheck && modcommon::ContentIdOf(file.Content) == file.ReadAs) {
-        return file.Content;
-    }
     // A file of mixed line breaks does not come back from its converted buffer.
-    if (m_linebreakCheck) {
-        std::string bytes = ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n");
-        if (modcommon::ContentIdOf(bytes) == file.ReadAs) {
-            return bytes;
-        }
+    std::string bytes = m_linebreakCheck
+                            ? ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n")
+                            : file.Content;
+    if (modcommon::ContentIdOf(bytes) == file.ReadAs) {
+        return bytes;
     }
-    std::string bytes;
-    modcommon::ReadRegularFile(m_forumFolder + file.FileName, bytes);
+    if (modcommon::ReadRegularFile(m_forumFolder + file.FileName, bytes)) {
+        bytes.clear();
+    }
     return bytes;
 }
 

@@ -166,6 +166,15 @@ std::optional<RunRefusal> Installer::CheckAgainst(const RunRequest& request, For
 
 namespace {
 
+// The refusal that stops a run: the files showing the result already only when the user did not
+// ask to run all the same.
+std::optional<RunRefusal> Binding(std::optional<RunRefusal> refusal, const RunOptions& options) {
+    if (refusal == RunRefusal::FilesShowResult && options.allowRepeat) {
+        return std::nullopt;
+    }
+    return refusal;
+}
+
 // The run's log and each step's code and message, as a report gives them.
 void ReportSteps(const InstallRun& run, RunReport& report) {
     report.log = run.View().log;
@@ -193,8 +202,7 @@ RunReport Installer::Run(const RunRequest& request, const RunOptions& options) {
         files = &ownFiles.emplace(inputs.forumFolder, inputs.linebreakCheck);
     }
     files->KeepOriginals(options.reportChanges);
-    if (auto refusal = Check(request, *files);
-        refusal && !(options.allowRepeat && *refusal == RunRefusal::FilesShowResult)) {
+    if (auto refusal = Binding(Check(request, *files), options)) {
         report.refusal = refusal;
         return report;
     }
@@ -259,8 +267,7 @@ TransactionReport Installer::Apply(const std::vector<RunRequest>& entries,
         const RunRequest& request = entries[i];
         const bool install = request.inputs.direction == RunDirection::Install;
         RunReport& entry = report.entries.emplace_back();
-        if (auto refusal = CheckAgainst(request, files, log);
-            refusal && !(options.allowRepeat && *refusal == RunRefusal::FilesShowResult)) {
+        if (auto refusal = Binding(CheckAgainst(request, files, log), options)) {
             entry.refusal = refusal;
             report.failed = i;
             return report;
@@ -381,6 +388,9 @@ CommitOutcome Installer::CommitBuffers(const DataFileList& buffers, const std::s
             if (outcome.failure->path == writes[i].path) {
                 outcome.failure->path = forumFolder + buffers[i].FileName;
             }
+        }
+        if (record && outcome.failure->path == writes.back().path) {
+            outcome.failure->path = m_folder.LogPath();
         }
         return outcome;
     }

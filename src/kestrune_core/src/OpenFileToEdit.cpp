@@ -11,17 +11,15 @@
 #include "mod_engine/LineBreaks.h"
 
 namespace kestrune {
-namespace {
-
-std::string CouldNotOpenText(const std::string& file, const std::vector<LaunchAttempt>& failed) {
-    std::string text = "Could not open the file to edit:\r\n" + file + "\r\n\r\nPrograms tried:";
+std::string CouldNotOpenText(std::string_view what, const std::string& target,
+                             const std::vector<LaunchAttempt>& failed) {
+    std::string text =
+        "Could not open " + std::string(what) + ":\r\n" + target + "\r\n\r\nPrograms tried:";
     for (const LaunchAttempt& attempt : failed) {
         text += "\r\n" + attempt.program + ": " + attempt.reason;
     }
     return text;
 }
-
-}  // namespace
 
 void OpenFileToEditClick(const std::string& forumFolder, const TStep& step,
                          const std::string& textEditor, const modcommon::MessageBoxFn& box,
@@ -56,7 +54,7 @@ void OpenFileWithProgram(const std::string& program, const std::string& file,
     const LaunchResult result = launch(program, file);
     if (!result.opened) {
         box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "Error",
-             CouldNotOpenText(file, result.failed)});
+             CouldNotOpenText("the file to edit", file, result.failed)});
     }
 }
 

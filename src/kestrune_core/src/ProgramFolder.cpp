@@ -190,10 +190,9 @@ AddedMod ProgramFolder::AddModFile(const std::string& modFolder, const std::stri
     return added;
 }
 
-FolderChoice ProgramFolder::FolderForScript(const std::string& scriptPath,
-                                            const IniFile& settings) const {
+FolderChoice FolderForScript(const std::vector<std::string>& folders, const std::string& scriptPath,
+                             const IniFile& settings) {
     FolderChoice choice;
-    const std::vector<std::string> folders = ModFolders();
     choice.detected = DetectForumVersion(scriptPath, ReadDetectionTable(settings));
     if (!choice.detected.empty()) {
         for (size_t i = 0; i < folders.size(); ++i) {

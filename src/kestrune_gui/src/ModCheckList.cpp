@@ -102,12 +102,7 @@ void ModCheckList::mousePressEvent(QMouseEvent* event) {
 }
 
 void ModCheckList::dragEnterEvent(QDragEnterEvent* event) {
-    if (LocalFiles(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    dragMoveEvent(event);
 }
 
 // The whole list takes the files, wherever they are held over it.

@@ -82,8 +82,8 @@ void InstallerSession::StartupModList() {
     }
     m_browsers = ReadBrowserList(m_settings);
 
-    if ((m_logFailure = m_log.Load())) {
-        ReportFileFailure("Could not read the installed-mods log", *m_logFailure);
+    if (auto failure = m_log.Load()) {
+        ReportFileFailure("Could not read the installed-mods log", *failure);
     }
     if (auto failure =
             m_log.ConvertOldFormatIfWanted(folder().path(), m_services.box, *m_services.fs)) {
@@ -138,13 +138,12 @@ void InstallerSession::SelectFolder(int index) {
 }
 
 void InstallerSession::SelectModFolderForScript() {
-    const FolderChoice choice = folder().FolderForScript(m_scriptPath, m_settings);
+    const FolderChoice choice = FolderForScript(m_folders, m_scriptPath, m_settings);
     if (choice.detectedFolderMissing) {
         ShowWarning(
             5, {choice.detected, folder().ModsPath() + choice.detected + "/", choice.detected});
     }
-    const int found = choice.detected.empty() ? -1 : FindFolder(choice.detected);
-    m_selectedFolder = found >= 0 ? found : (m_folders.empty() ? -1 : 0);
+    m_selectedFolder = choice.index;
     RefreshModList();
 }
 

@@ -5,11 +5,7 @@ namespace kestrune {
 
 std::string CouldNotOpenPageText(const std::string& page,
                                  const std::vector<LaunchAttempt>& failed) {
-    std::string text = "Could not open the web page:\r\n" + page + "\r\n\r\nPrograms tried:";
-    for (const LaunchAttempt& attempt : failed) {
-        text += "\r\n" + attempt.program + ": " + attempt.reason;
-    }
-    return text;
+    return CouldNotOpenText("the web page", page, failed);
 }
 
 modcommon::BoxRequest ReplaceModQuestion(const std::string& there, const std::string& dropped,

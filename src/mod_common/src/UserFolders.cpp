@@ -1,11 +1,12 @@
 #include "mod_common/UserFolders.h"
 
+#include "mod_common/FileSystem.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 namespace modcommon {
 namespace {
@@ -36,10 +37,9 @@ std::string BaseFolder(const Environment& env, const char* name, const char* und
     return Home(env) + underHome;
 }
 
-std::string RealFolder(const std::string& folder) {
-    std::error_code ec;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(folder, ec);
-    return WithSlash(ec ? folder : real.string());
+// A folder as the system resolves it; one that does not exist stays as named.
+std::string Resolved(const std::string& folder) {
+    return RealFolder(folder).value_or(WithSlash(folder));
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ Environment ProcessEnvironment() {
 }
 
 bool RunsInstalled(const std::string& programFolder) {
-    const std::string folder = RealFolder(programFolder);
+    const std::string folder = Resolved(programFolder);
     // A package installs into /usr whatever prefix the build was configured with.
     for (const char* bindir : {KESTRUNE_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin"}) {
-        if (folder == RealFolder(bindir)) {
+        if (folder == Resolved(bindir)) {
             return true;
         }
     }

@@ -93,6 +93,11 @@ class CliSession {
                                            ModLookup lookup = ModLookup::Any,
                                            bool keepFaulted = false);
 
+    // The mod of the selected folder that `name` names (exactly, else ignoring case), parsed;
+    // the parser prints its faults and they are kept in `parse`. A missing mod prints error 8
+    // and gives kExitBadInput.
+    std::optional<ParsedMod> ParseListedMod(const std::string& name, std::optional<int>& exitCode);
+
     // kExitBadInput, with error 4 printed, when the forum's main script is missing: every
     // command that reads or records the forum needs it.
     std::optional<int> MissingScript();

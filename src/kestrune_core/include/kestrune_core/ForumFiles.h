@@ -53,6 +53,8 @@ class ForumFiles {
         std::optional<modcommon::FileFailure> failure;
     };
     Entry& Load(const std::string& fileToEdit);
+    // The buffers for `mod`, copied, or moved out when `take`.
+    std::optional<modcommon::FileFailure> Collect(const TMod& mod, DataFileList& list, bool take);
 
     std::string m_forumFolder;
     bool m_linebreakCheck;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mod_common/MessageBox.h"
@@ -26,6 +27,11 @@ struct LaunchResult {
 // back on when `program` can't be started, without waiting for it.
 using ProgramLauncher =
     std::function<LaunchResult(const std::string& program, const std::string& file)>;
+
+// The message when nothing could open `target` ("Could not open " + what + ...), naming every
+// program tried and why it failed.
+std::string CouldNotOpenText(std::string_view what, const std::string& target,
+                             const std::vector<LaunchAttempt>& failed);
 
 // Opens `step`'s file (forumFolder + FileToEdit) in `textEditor`. A missing file gives the
 // error box of code 2 and nothing else; a file without CR LF line breaks, with an editor whose

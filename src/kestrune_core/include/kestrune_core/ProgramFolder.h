@@ -141,14 +141,15 @@ class ProgramFolder {
     AddedMod AddModFile(const std::string& modFolder, const std::string& source,
                         bool replace) const;
 
-    // The folder for the forum whose main script is `scriptPath`, as the settings' detection
-    // table finds it: the detected version's folder, else the first.
-    FolderChoice FolderForScript(const std::string& scriptPath, const IniFile& settings) const;
-
   private:
     FolderLayout m_layout;
     modcommon::FileSystem& m_fs;
 };
+
+// Which of `folders` (ModFolders()) suits the forum whose main script is `scriptPath`, as the
+// settings' detection table finds it: the detected version's folder, else the first.
+FolderChoice FolderForScript(const std::vector<std::string>& folders, const std::string& scriptPath,
+                             const IniFile& settings);
 
 // The folder of the forum whose main script is `scriptPath`, up to and including its last "/";
 // empty for a path without one.

@@ -266,7 +266,6 @@ class InstallerSession {
     std::vector<std::string> m_browsers;
     std::vector<std::string> m_detectionTable;
     InstallLog m_log;  // install.log as last read from disk
-    std::optional<modcommon::FileFailure> m_logFailure;
     std::optional<ForumFiles> m_forumFiles;
 
     std::string m_scriptPath;
