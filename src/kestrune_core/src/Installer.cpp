@@ -248,21 +248,36 @@ std::optional<modcommon::FileFailure> Installer::DryRunRefusal(
 
 TransactionReport Installer::Apply(const std::vector<RunRequest>& entries,
                                    const RunOptions& options) {
-    TransactionReport report;
+    PreparedTransaction prepared = Prepare(entries, options);
+    if (options.dryRun) {
+        TransactionReport& report = prepared.report;
+        if (report.complete && !report.writeFailure) {
+            report.writeFailure = DryRunRefusal(prepared.buffers, prepared.forumFolder);
+        }
+        return std::move(report);
+    }
+    return Commit(prepared);
+}
+
+PreparedTransaction Installer::Prepare(const std::vector<RunRequest>& entries,
+                                       const RunOptions& options) {
+    PreparedTransaction prepared;
+    TransactionReport& report = prepared.report;
     if (entries.empty()) {
         report.complete = true;
-        return report;
+        return prepared;
     }
     const std::string& forumFolder = entries.front().inputs.forumFolder;
     const bool linebreakCheck = entries.front().inputs.linebreakCheck;
+    prepared.forumFolder = forumFolder;
+    prepared.linebreakCheck = linebreakCheck;
+    prepared.title = "transaction";
     // Each entry runs on the buffers the earlier ones left, each file read once; the originals
     // stay on disk until the one commit.
     ForumFiles files(forumFolder, linebreakCheck);
     files.KeepOriginals(true);
     InstallLog log = m_folder.ReadLog().log;  // as the entries so far would leave it
-    std::vector<LogRecord> records;
     std::vector<std::string> touched;
-    std::string title = "transaction";
     for (size_t i = 0; i < entries.size(); ++i) {
         const RunRequest& request = entries[i];
         const bool install = request.inputs.direction == RunDirection::Install;
@@ -270,7 +285,7 @@ TransactionReport Installer::Apply(const std::vector<RunRequest>& entries,
         if (auto refusal = Binding(CheckAgainst(request, files, log), options)) {
             entry.refusal = refusal;
             report.failed = i;
-            return report;
+            return prepared;
         }
         RunInputs inputs = request.inputs;
         inputs.manualMode = false;
@@ -291,7 +306,7 @@ TransactionReport Installer::Apply(const std::vector<RunRequest>& entries,
         entry.complete = done.has_value();
         if (!done) {
             report.failed = i;
-            return report;
+            return prepared;
         }
         files.Replace(*done);
         for (const TDataFile& file : *done) {
@@ -301,13 +316,12 @@ TransactionReport Installer::Apply(const std::vector<RunRequest>& entries,
         }
         if (!request.inputs.logKey.empty()) {
             log.Record(request.inputs.logKey, install);
-            records.push_back({request.inputs.logKey, install});
+            prepared.records.push_back({request.inputs.logKey, install});
         }
-        title += (install ? " +" : " -") + request.inputs.logKey;
+        prepared.title += (install ? " +" : " -") + request.inputs.logKey;
     }
     report.complete = true;
 
-    DataFileList buffers;
     std::set<std::string> paths;
     for (const std::string& name : touched) {
         if (const TDataFile* file = files.Find(name)) {
@@ -315,22 +329,31 @@ TransactionReport Installer::Apply(const std::vector<RunRequest>& entries,
             if (!paths.insert(PlainPath(forumFolder + name)).second) {
                 report.writeFailure = modcommon::FileFailure{
                     forumFolder + name, "the mods name this file in two ways; nothing was changed"};
-                return report;
+                prepared.buffers.clear();
+                return prepared;
             }
-            buffers.push_back(*file);
+            prepared.buffers.push_back(*file);
         }
     }
     if (options.reportChanges) {
-        report.changes = DataFileChanges(buffers, files);
+        report.changes = DataFileChanges(prepared.buffers, files);
     }
-    if (options.dryRun) {
-        report.writeFailure = DryRunRefusal(buffers, forumFolder);
+    return prepared;
+}
+
+TransactionReport Installer::Commit(PreparedTransaction& prepared) {
+    TransactionReport& report = prepared.report;
+    if (!report.complete || report.writeFailure || report.wrote) {
         return report;
     }
-    CommitOutcome outcome = CommitBuffers(buffers, forumFolder, linebreakCheck, records, title);
+    CommitOutcome outcome = CommitBuffers(prepared.buffers, prepared.forumFolder,
+                                          prepared.linebreakCheck, prepared.records, prepared.title);
     report.writeFailure = std::move(outcome.failure);
     report.wrote = !report.writeFailure;
     report.recorded = outcome.recorded;
+    // Committed once: a second call must not write the same buffers over newer files.
+    prepared.buffers.clear();
+    prepared.records.clear();
     return report;
 }
 

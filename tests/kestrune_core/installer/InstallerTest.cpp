@@ -446,4 +446,41 @@ TEST_F(InstallerTest, ApplyWithAFailingEntryChangesNothing) {
     EXPECT_FALSE(fs::exists(m_installer.JournalPath()));
 }
 
+// The window shows a transaction before it commits: nothing is written until the one commit, a
+// second commit writes nothing, and a file changed in between is refused.
+TEST_F(InstallerTest, APreparedTransactionWritesOnlyAtItsOneCommit) {
+    const kestrune::TMod reply = ReplyMod();
+    const kestrune::TMod extra = ReplyExtraMod();
+    kestrune::RunInputs second = Inputs();
+    second.logKey = "YaBB 2.1\\ReplyExtra.mod";
+    const std::string postPath = m_forum.file("Sources/Post.pl");
+
+    kestrune::PreparedTransaction prepared =
+        m_installer.Prepare({{reply, {}, Inputs()}, {extra, {}, second}});
+    ASSERT_TRUE(prepared.report.complete);
+    EXPECT_EQ(ReadFile(postPath), kPost);
+    EXPECT_FALSE(fs::exists(m_program.file("install.log")));
+
+    const kestrune::TransactionReport committed = m_installer.Commit(prepared);
+    EXPECT_TRUE(committed.wrote && committed.recorded);
+    EXPECT_EQ(ReadFile(postPath), "sub Post {\r\n    print $reply_form;\r\n    print $extra;\r\n}\r\n");
+    EXPECT_EQ(Log(), "YaBB 2.1\\Reply.mod\r\nYaBB 2.1\\ReplyExtra.mod\r\n");
+
+    WriteFile(postPath, kPost);
+    m_installer.Commit(prepared);
+    EXPECT_EQ(ReadFile(postPath), kPost);
+
+    fs::remove(m_program.file("install.log"));
+    WriteFile(m_forum.file("Sources/Subs.pl"), kSubs);
+    kestrune::PreparedTransaction stale = m_installer.Prepare({{reply, {}, Inputs()}});
+    ASSERT_TRUE(stale.report.complete);
+    WriteFile(m_forum.file("Sources/Subs.pl"), "sub Subs {\n    # edited meanwhile\n}\n");
+    const kestrune::TransactionReport refused = m_installer.Commit(stale);
+    ASSERT_TRUE(refused.writeFailure.has_value());
+    EXPECT_EQ(refused.writeFailure->path, m_forum.file("Sources/Subs.pl"));
+    EXPECT_FALSE(refused.wrote || refused.recorded);
+    EXPECT_EQ(ReadFile(postPath), kPost);
+    EXPECT_FALSE(fs::exists(m_program.file("install.log")));
+}
+
 }  // namespace

@@ -105,6 +105,17 @@ struct TransactionReport {
     bool recorded = false;  // every entry's record went into install.log with the files
 };
 
+// A transaction run in memory and not yet committed: a window shows its runs first and commits
+// when it closes. Nothing of it is on disk until Installer::Commit.
+struct PreparedTransaction {
+    TransactionReport report;  // complete: Commit may write
+    DataFileList buffers;      // each file the entries changed, as the last one left it
+    std::vector<LogRecord> records;
+    std::string title;  // the journal's name for the run: "transaction -A.mod +B.mod"
+    std::string forumFolder;
+    bool linebreakCheck = true;
+};
+
 class Installer {
   public:
     explicit Installer(ProgramFolder folder);
@@ -130,6 +141,13 @@ class Installer {
     // and all the records written, in one journaled commit; a refused or failing entry changes
     // nothing. Every entry must name the same forum.
     TransactionReport Apply(const std::vector<RunRequest>& entries, const RunOptions& options = {});
+    // Apply in two halves: every entry run and checked in memory (options.dryRun is not looked
+    // at), then the one commit, which writes only a complete transaction and only once. The
+    // files on disk may change in between: the commit refuses any file that is no longer the
+    // one read.
+    PreparedTransaction Prepare(const std::vector<RunRequest>& entries,
+                                const RunOptions& options = {});
+    TransactionReport Commit(PreparedTransaction& prepared);
 
     // The commit of the install window's run: its buffers and the record of `inputs.logKey`,
     // as one unit, with install.log as it is on disk at the moment of the commit. Give it to
