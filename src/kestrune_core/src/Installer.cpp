@@ -353,7 +353,6 @@ TransactionReport Installer::Commit(PreparedTransaction& prepared) {
     report.recorded = outcome.recorded;
     // Committed once: a second call must not write the same buffers over newer files.
     prepared.buffers.clear();
-    prepared.records.clear();
     return report;
 }
 

@@ -108,6 +108,29 @@ bool TInstallForm::startRun(const kestrune::TMod& mod, const kestrune::RunInputs
     return true;
 }
 
+bool TInstallForm::showPrepared(const kestrune::RunView& view,
+                                std::function<kestrune::FinishResult()> finish) {
+    if (m_runShown) {
+        return false;
+    }
+    m_runShown = true;
+    m_finishPrepared = std::move(finish);
+    m_preparedView = view;
+    m_lastFinish = {};
+    centreOnScreen();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    LogReplaced(view.log);
+    Refresh(view);
+    layoutPass();
+    m_logWindow->setFocus();
+    return true;
+}
+
+const kestrune::RunView& TInstallForm::shownView() const {
+    return m_finishPrepared ? m_preparedView : m_run.View();
+}
+
 kestrune::FinishResult TInstallForm::runModal(const kestrune::TMod& mod,
                                               const kestrune::RunInputs& inputs,
                                               const std::string& textEditor) {
@@ -129,7 +152,7 @@ void TInstallForm::done(int result) {
         QDialog::done(result);
         return;
     }
-    if (!m_run.RequestClose()) {
+    if (!m_finishPrepared && !m_run.RequestClose()) {
         return;  // the run's start is still going; startRun closes afterwards
     }
     QDialog::done(result);
@@ -138,7 +161,12 @@ void TInstallForm::done(int result) {
 
 void TInstallForm::finishRun() {
     m_runShown = false;
-    m_lastFinish = m_run.Finish();
+    if (m_finishPrepared) {
+        m_lastFinish = m_finishPrepared();
+        m_finishPrepared = nullptr;
+    } else {
+        m_lastFinish = m_run.Finish();
+    }
     m_image1->hide();
     if (m_mainWindow != nullptr) {
         m_mainWindow->raise();

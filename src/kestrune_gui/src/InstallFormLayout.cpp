@@ -28,6 +28,9 @@ constexpr int kRowHeight = 25;
 bool TInstallForm::stepArrangement() const {
     // The fast layout belongs to a fast run only. A run that shows steps (even none, as
     // "nothing todo here") needs the panes in view, whatever the previous run left.
+    if (m_finishPrepared) {
+        return shownView().layout != kestrune::RunLayout::Fast;
+    }
     return !(m_run.View().layout == kestrune::RunLayout::Fast && m_run.FastRealRun());
 }
 
@@ -79,7 +82,7 @@ void TInstallForm::layoutPass() {
         // The log takes everything between the header and the status bar.
         m_panel3->setGeometry(0, kHeaderHeight, width, bodyHeight);
     }
-    m_panel2->setVisible(m_stepArrangement && m_run.View().actionPanelVisible);
+    m_panel2->setVisible(m_stepArrangement && shownView().actionPanelVisible);
 
     m_panel4->setGeometry(0, 0, width, kCommandRowHeight);
     m_logWindow->setGeometry(0, kCommandRowHeight, width,

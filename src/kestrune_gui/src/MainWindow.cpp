@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <QThread>
 #include <QWindow>
+#include <utility>
 
 #include "kestrune_core/FolderStates.h"
 #include "kestrune_core/KestruneSettings.h"
@@ -136,6 +138,9 @@ void TMain::connectControls() {
             &TMain::checkListBox1Click);
     connect(m_checkListBox1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { checkListBox1ClickCheck(m_checkListBox1->row(item)); });
+    m_checkListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_checkListBox1, &QWidget::customContextMenuRequested, this,
+            &TMain::modListContextMenu);
     // Queued: the boxes a drop may ask must not hold up the program the files came from.
     connect(m_checkListBox1, &kestrunegui::ModCheckList::filesDropped, this,
             &TMain::modFilesDropped, Qt::QueuedConnection);
@@ -327,11 +332,68 @@ void TMain::runInstallWindow() {
                             m_session->TextEditor());
 }
 
+void TMain::modListContextMenu(const QPoint& pos) {
+    if (m_runShown) {
+        return;
+    }
+    QModelIndex index = m_checkListBox1->indexAt(pos);
+    // The menu key opens the menu of the current mod, wherever the mouse is.
+    const int row = index.isValid() ? index.row() : m_checkListBox1->currentRow();
+    if (row < 0) {
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ModListMenu"));
+    for (const kestrune::WaitingVersion& version : m_session->WaitingVersionsOf(row)) {
+        const QString text = QStringLiteral("Upgrade to %1 (version %2)")
+                                 .arg(DisplayText(version.name), DisplayText(version.version));
+        menu.addAction(text, this, [this, row, name = version.name] { upgradeMod(row, name); });
+    }
+    if (menu.isEmpty()) {
+        menu.addAction(QStringLiteral("Upgrade to ... (no other version of this mod waits in "
+                                      "the folder)"))
+            ->setEnabled(false);
+    }
+    const QPoint at = index.isValid() ? pos : m_checkListBox1->visualItemRect(
+                                                  m_checkListBox1->item(row)).center();
+    menu.exec(m_checkListBox1->viewport()->mapToGlobal(at));
+}
+
+void TMain::upgradeMod(int row, const std::string& newName) {
+    if (m_installForm == nullptr || m_runShown) {
+        return;
+    }
+    const bool ready = m_session->PrepareUpgrade(row, newName);
+    showModList();
+    showModInfo();
+    if (!ready) {
+        showModStates();
+        m_checkListBox1->setFocus();
+        return;
+    }
+    m_runShown = true;
+    m_upgradeShown = true;
+    m_checkListBox1->setEnabled(false);
+    // Nothing is written until the window closes, as with a tick's run.
+    m_installForm->showPrepared(m_session->upgradeView(), [this] {
+        m_session->FinishUpgrade();
+        return kestrune::FinishResult{};
+    });
+}
+
 void TMain::runFinished(const kestrune::FinishResult& result) {
     if (!m_runShown) {
         return;
     }
     m_runShown = false;
+    if (std::exchange(m_upgradeShown, false)) {
+        showModList();
+        showModStates();
+        showModInfo();
+        m_checkListBox1->setEnabled(true);
+        m_checkListBox1->setFocus();
+        return;
+    }
     m_run.SetForumFiles(nullptr);
     m_session->AfterRun(
         {m_run.CurrentStep(), m_run.ErrorCount(), result.writeFailure, result.recorded});

@@ -232,30 +232,10 @@ TickDecision InstallerSession::OnTickChanged(int item, bool nowTicked, bool runF
             return TickDecision::OpenInstallWindow;
         }
         mod.ticked = !nowTicked;
-        switch (*refusal) {
-            case RunRefusal::MainScriptMissing:
-                ShowError(4);
-                break;
-            case RunRefusal::ParseFaulted:
-                break;  // the parser has shown why
-            case RunRefusal::NotAMod:
-                m_services.box({BoxKind::Error, BoxButtons::Ok, "Error",
-                                CurrentModPath() + " " + std::string(kNotAModText) +
-                                    ".\r\n\r\nNothing was done."});
-                break;
-            case RunRefusal::AlreadyRecorded:
-                ReloadLog();
-                m_services.box(
-                    {BoxKind::Information, BoxButtons::Ok, "Information",
-                     AlreadyRecordedText(ModLogKey(selectedFolderName(), mod.name), nowTicked)});
-                break;
-            case RunRefusal::FilesShowResult:
-                // The files may already be as the run would leave them, whatever the log says.
-                if (m_services.box(RepeatRunQuestion(nowTicked)) == BoxAnswer::Yes) {
-                    mod.ticked = nowTicked;
-                    return TickDecision::OpenInstallWindow;
-                }
-                break;
+        if (TellRefusal(*refusal, CurrentModPath(), ModLogKey(selectedFolderName(), mod.name),
+                        nowTicked)) {
+            mod.ticked = nowTicked;
+            return TickDecision::OpenInstallWindow;
         }
         m_forumFiles.reset();
         return TickDecision::PutBack;
@@ -283,16 +263,19 @@ void InstallerSession::AfterRun(const RunOutcome& outcome) {
     }
     mod.ticked = !mod.ticked;
     if (outcome.writeFailure) {
-        BoxRequest request;
-        request.kind = BoxKind::Error;
-        request.caption = "Error";
-        // The box has no break after its last line.
-        std::string text = ConvertLineBreaks(RunWriteFailureText(*outcome.writeFailure, folder()),
-                                             modcommon::kCrLf);
-        text.resize(text.size() - 2);
-        request.text = std::move(text);
-        m_services.box(request);
+        ShowWriteFailure(*outcome.writeFailure);
     }
+}
+
+void InstallerSession::ShowWriteFailure(const modcommon::FileFailure& failure) {
+    BoxRequest request;
+    request.kind = BoxKind::Error;
+    request.caption = "Error";
+    // The box has no break after its last line.
+    std::string text = ConvertLineBreaks(RunWriteFailureText(failure, folder()), modcommon::kCrLf);
+    text.resize(text.size() - 2);
+    request.text = std::move(text);
+    m_services.box(request);
 }
 
 bool InstallerSession::ManualInstallation() {
@@ -455,6 +438,30 @@ void InstallerSession::ClearLogAndRefresh() {
         ReportFileFailure("Could not save the installed-mods log", *failure);
     }
     RefreshModList();
+}
+
+bool InstallerSession::TellRefusal(RunRefusal refusal, const std::string& modPath,
+                                   const std::string& key, bool install) {
+    switch (refusal) {
+        case RunRefusal::MainScriptMissing:
+            ShowError(4);
+            break;
+        case RunRefusal::ParseFaulted:
+            break;  // the parser has shown why
+        case RunRefusal::NotAMod:
+            m_services.box({BoxKind::Error, BoxButtons::Ok, "Error",
+                            modPath + " " + std::string(kNotAModText) + ".\r\n\r\nNothing was done."});
+            break;
+        case RunRefusal::AlreadyRecorded:
+            ReloadLog();
+            m_services.box({BoxKind::Information, BoxButtons::Ok, "Information",
+                            AlreadyRecordedText(key, install)});
+            break;
+        case RunRefusal::FilesShowResult:
+            // The files may already be as the run would leave them, whatever the log says.
+            return m_services.box(RepeatRunQuestion(install)) == BoxAnswer::Yes;
+    }
+    return false;
 }
 
 // Every change reaches the file at once, so a crash or a killed program loses no record. The

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,11 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
     bool startRun(const kestrune::TMod& mod, const kestrune::RunInputs& inputs,
                   const std::string& textEditor);
 
+    // Shows runs already made in memory (an upgrade's two runs): `view` holds their log and how
+    // they ended, and the window runs nothing itself. When it closes, `finish` writes or discards
+    // them and runFinished follows. False, and nothing done, while a run is shown already.
+    bool showPrepared(const kestrune::RunView& view, std::function<kestrune::FinishResult()> finish);
+
     bool runShown() const { return m_runShown; }
     // The result of the last finished run.
     const kestrune::FinishResult& lastFinish() const { return m_lastFinish; }
@@ -94,6 +100,8 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
     bool stepArrangement() const;
     void centreOnScreen();
     void finishRun();
+    // What the window shows: the prepared runs', or the run's it observes.
+    const kestrune::RunView& shownView() const;
     void openFileToEditClick();
 
     // RunObserver
@@ -111,6 +119,8 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
     bool m_inLayoutPass = false;
     bool m_stepArrangement = true;
     kestrune::FinishResult m_lastFinish;
+    std::function<kestrune::FinishResult()> m_finishPrepared;  // set while prepared runs show
+    kestrune::RunView m_preparedView;
 
     static constexpr int kStatusPanelLefts[4] = {0, 120, 220, 290};
     static constexpr int kStatusPanelWidths[4] = {120, 100, 70, 200};

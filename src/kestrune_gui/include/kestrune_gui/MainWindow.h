@@ -114,6 +114,9 @@ class TMain final : public QWidget {
     void manualInstallationClick();
     void runInstallWindow();
     void runFinished(const kestrune::FinishResult& result);
+    // The list's context menu: "Upgrade to ..." for each other version of the mod under `pos`.
+    void modListContextMenu(const QPoint& pos);
+    void upgradeMod(int row, const std::string& newName);
     void exitClick();
     // Something in the program folder changed: another window or kestrune-cli may have
     // changed install.log, and the ticks follow it.
@@ -129,6 +132,7 @@ class TMain final : public QWidget {
     bool m_saved = false;
     bool m_showing = false;  // widgets are being filled from the session: ignore their signals
     bool m_runShown = false;
+    bool m_upgradeShown = false;  // the install window shows an upgrade, not m_run
     QFileSystemWatcher m_folderWatcher;  // install.log is replaced, not written in place
 
     QPixmap m_background;  // the skinned look's picture; null in the plain look

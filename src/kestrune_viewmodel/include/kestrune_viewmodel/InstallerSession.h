@@ -32,6 +32,7 @@
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/ModInfoView.h"
 #include "kestrune_core/ModParser.h"
+#include "kestrune_core/ModVersions.h"
 #include "kestrune_core/OpenFileToEdit.h"
 #include "kestrune_core/ProgramFolder.h"
 #include "mod_common/FileSystem.h"
@@ -192,6 +193,23 @@ class InstallerSession {
     // Does nothing after the manual display.
     void AfterRun(const RunOutcome& outcome);
 
+    // --- Upgrading an installed mod to another version of it (InstallerSessionUpgrade.cpp).
+    // The other versions of the mod at `item` that wait in its folder: files whose <id> is its
+    // own and whose <version> differs. Empty unless install.log records the mod.
+    std::vector<WaitingVersion> WaitingVersionsOf(int item) const;
+    // "Upgrade to ..." chose `newName` for the mod at `item`, which becomes current: reads both
+    // files again and, when they are still versions of one mod, runs the old one out and the new
+    // one in, in memory; nothing is written. A refusal is told in a box (a run that would repeat
+    // what the files show asks first, as a tick does) and gives false. True: the caller shows
+    // upgradeView() in the install window, whatever the steps gave, and calls FinishUpgrade
+    // when the window closes.
+    bool PrepareUpgrade(int item, const std::string& newName);
+    // Both runs' logs, one after the other, and how the last one ended.
+    const RunView& upgradeView() const { return m_upgradeView; }
+    // The install window has closed: a complete upgrade is committed, the files and both records
+    // in one journaled commit; a write failure is told in a box. The ticks follow install.log.
+    void FinishUpgrade();
+
     // "Manual Installation": with an empty list shows error 13 and returns false; else sets
     // manualMode(), shows the current mod's information and returns true: the caller shows the
     // install window as the manual display. Ticks and log stay as they are.
@@ -253,6 +271,11 @@ class InstallerSession {
     void ShowWarning(int code, const std::vector<std::string>& args = {});
     void ReportFileFailure(std::string_view what, const modcommon::FileFailure& failure);
     bool AskYes(std::string text);
+    // Tells why a run of the mod at `modPath` (install.log key `key`) may not start. True only
+    // when the files already show the result and the user chose to run all the same.
+    bool TellRefusal(RunRefusal refusal, const std::string& modPath, const std::string& key,
+                     bool install);
+    void ShowWriteFailure(const modcommon::FileFailure& failure);
     void ClearLogAndRefresh();
     // install.log records the mod as its tick says, saved at once.
     void RecordTick(const ModItem& mod);
@@ -282,6 +305,9 @@ class InstallerSession {
     ParseReport m_lastParse;
     bool m_manualMode = false;
     bool m_runFlag = false;
+
+    std::optional<PreparedTransaction> m_upgrade;
+    RunView m_upgradeView;
 };
 
 }  // namespace kestrune
