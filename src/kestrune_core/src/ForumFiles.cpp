@@ -73,9 +73,12 @@ std::string ForumFiles::OriginalBytes(const std::string& fileToEdit) {
 
 void ForumFiles::Replace(const DataFileList& list) {
     for (const TDataFile& buffer : list) {
-        Entry& entry = Load(buffer.FileName);
-        if (entry.file) {
-            entry.file->Content = buffer.Content;
+        auto found = m_files.find(buffer.FileName);
+        if (found == m_files.end()) {
+            // Taken by the run: the buffer comes back, identity and all, without a read.
+            m_files.emplace(buffer.FileName, Entry{buffer, std::nullopt});
+        } else if (found->second.file) {
+            found->second.file->Content = buffer.Content;
         }
     }
 }

@@ -273,9 +273,9 @@ PreparedTransaction Installer::Prepare(const std::vector<RunRequest>& entries,
     prepared.linebreakCheck = linebreakCheck;
     prepared.title = "transaction";
     // Each entry runs on the buffers the earlier ones left, each file read once; the originals
-    // stay on disk until the one commit.
+    // stay on disk until the one commit, and a diff reads them back from there.
     ForumFiles files(forumFolder, linebreakCheck);
-    files.KeepOriginals(true);
+    files.KeepOriginals(options.reportChanges);
     InstallLog log = m_folder.ReadLog().log;  // as the entries so far would leave it
     std::vector<std::string> touched;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -291,28 +291,29 @@ PreparedTransaction Installer::Prepare(const std::vector<RunRequest>& entries,
         inputs.manualMode = false;
         inputs.fast = true;
         inputs.installedMods = log.entries();
-        std::optional<DataFileList> done;
+        bool done = false;
         InstallRun run(m_fs);
         run.SetObserver(options.observer);
         run.SetForumFiles(&files);
+        // A complete entry's buffers become the files the next entries see.
         run.SetCommitter([&](const DataFileList& buffers, const RunInputs&) {
-            done = buffers;
+            done = true;
+            files.Replace(buffers);
+            for (const TDataFile& file : buffers) {
+                if (std::find(touched.begin(), touched.end(), file.FileName) == touched.end()) {
+                    touched.push_back(file.FileName);
+                }
+            }
             return CommitOutcome{};
         });
         run.Start(request.mod, inputs);
         run.RequestClose();
         run.Finish();
         ReportSteps(run, entry);
-        entry.complete = done.has_value();
+        entry.complete = done;
         if (!done) {
             report.failed = i;
             return prepared;
-        }
-        files.Replace(*done);
-        for (const TDataFile& file : *done) {
-            if (std::find(touched.begin(), touched.end(), file.FileName) == touched.end()) {
-                touched.push_back(file.FileName);
-            }
         }
         if (!request.inputs.logKey.empty()) {
             log.Record(request.inputs.logKey, install);
