@@ -1,6 +1,6 @@
-// kestrune-cli install killed with SIGKILL just before each of its file-system calls in turn:
-// the next command finishes or undoes the run, so the forum files and install.log are all as
-// before or all as after, and nothing of the run is left behind.
+// kestrune-cli install, and apply of two mods, killed with SIGKILL just before each of its
+// file-system calls in turn: the next command finishes or undoes the run, so the forum files and
+// install.log are all as before or all as after, and nothing of the run is left behind.
 #include <signal.h>
 
 #include <filesystem>
@@ -49,6 +49,10 @@ std::string BigMod(int files) {
     return testsupport::CrLf(mod);
 }
 
+// A mod that edits a file Big also edits, below what Big puts in.
+const std::string kSmallMod = testsupport::CrLf(
+    testsupport::ModStep(SourceName(0), "# file 0 line 300", "add before", "# added by Small"));
+
 // What a run may change: the forum files and install.log (nullopt while there is none).
 struct Snapshot {
     std::map<std::string, std::string> files;
@@ -84,6 +88,8 @@ struct KillCase {
     const char* name;
     int files;
     int stride;  // kill before every stride-th call, and always before the last one
+    std::vector<std::string> command;
+    std::string logAfter;  // install.log once the command has run
 };
 
 void PrintTo(const KillCase& c, std::ostream* out) {
@@ -94,6 +100,7 @@ class CliKillTest : public CliTest, public ::testing::WithParamInterface<KillCas
   protected:
     CliKillTest() {
         testsupport::WriteFile(Home() + "Mods/YaBB 2.1/Big.mod", BigMod(GetParam().files));
+        testsupport::WriteFile(Home() + "Mods/YaBB 2.1/Small.mod", kSmallMod);
         for (int file = 0; file < GetParam().files; ++file) {
             testsupport::WriteFile(Forum() + SourceName(file), SourceText(file));
         }
@@ -120,25 +127,24 @@ class CliKillTest : public CliTest, public ::testing::WithParamInterface<KillCas
     }
 };
 
-std::vector<std::string> With(std::vector<std::string> args,
-                              std::initializer_list<std::string> more) {
-    args.insert(args.end(), more);
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
     return args;
 }
 
-TEST_P(CliKillTest, TheNextCommandFinishesOrUndoesAKilledInstall) {
+TEST_P(CliKillTest, TheNextCommandFinishesOrUndoesAKilledRun) {
     const Snapshot before = SnapshotOf(m_dir.path().string());
 
     // An undisturbed run: the calls it makes, and what it leaves.
     testsupport::TempDir reference;
     const std::string traceFile = Temp() + "reference.trace";
     const CliResult full =
-        RunCli(With(FreshCopy(reference.path().string()), {"install", "Big.mod"}),
+        RunCli(With(FreshCopy(reference.path().string()), GetParam().command),
                Probed({.root = reference.path().string(), .trace = traceFile}));
     ASSERT_EQ(full.exitCode, 0) << full.err;
     const Snapshot after = SnapshotOf(reference.path().string());
     ASSERT_NE(after.files, before.files);
-    ASSERT_EQ(after.log, kKey + "\r\n");
+    ASSERT_EQ(after.log, GetParam().logAfter);
     const std::vector<TracedCall> calls = ReadTrace(traceFile);
     ASSERT_GT(calls.size(), static_cast<size_t>(GetParam().files * 6)) << "too few calls traced";
 
@@ -153,7 +159,7 @@ TEST_P(CliKillTest, TheNextCommandFinishesOrUndoesAKilledInstall) {
         const std::vector<std::string> args = FreshCopy(root);
 
         const CliResult killed =
-            RunCli(With(args, {"install", "Big.mod"}), Probed({.root = root, .killBefore = n}));
+            RunCli(With(args, GetParam().command), Probed({.root = root, .killBefore = n}));
         ASSERT_EQ(killed.signal, SIGKILL) << at << ": the run did not reach it\n" << killed.err;
         const bool journaled = fs::exists(root + "/program/install.journal");
 
@@ -181,8 +187,13 @@ TEST_P(CliKillTest, TheNextCommandFinishesOrUndoesAKilledInstall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliKillTest,
-                         ::testing::Values(KillCase{"FiveFilesEveryCall", 5, 1},
-                                           KillCase{"FortyFilesEveryTwelfthCall", 40, 12}),
+                         ::testing::Values(KillCase{"FiveFilesEveryCall", 5, 1,
+                                                    {"install", "Big.mod"}, kKey + "\r\n"},
+                                           KillCase{"FortyFilesEveryTwelfthCall", 40, 12,
+                                                    {"install", "Big.mod"}, kKey + "\r\n"},
+                                           KillCase{"ApplyOfTwoModsEveryCall", 5, 1,
+                                                    {"apply", "+Big.mod", "+Small.mod"},
+                                                    kKey + "\r\nYaBB 2.1\\Small.mod\r\n"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
