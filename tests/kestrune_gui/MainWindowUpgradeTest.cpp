@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -75,7 +76,7 @@ TEST_F(MainWindowUpgradeTest, TheMenuUpgradesInTheInstallWindowAndItsClosingComm
         "update available: Quick Reply 2.mod, version 2.0"))
         << list->item(old)->toolTip().toStdString();
     EXPECT_EQ(openMenu(modRow("Polls.mod")),
-              QStringList{"Upgrade to ... (no other version of this mod waits in the folder) [off]"});
+              QStringList{"Upgrade to ... (only an installed mod can be upgraded) [off]"});
 
     EXPECT_EQ(openMenu(old, "Upgrade to Quick Reply 2.mod (version 2.0)"),
               QStringList{"Upgrade to Quick Reply 2.mod (version 2.0)"});
@@ -99,6 +100,8 @@ TEST_F(MainWindowUpgradeTest, TheMenuUpgradesInTheInstallWindowAndItsClosingComm
     EXPECT_EQ(read("install.log"), "YaBB 2.1\\Quick Reply 2.mod\r\n");
     EXPECT_FALSE(ticked(old));
     EXPECT_TRUE(ticked(next));
+    EXPECT_EQ(list->currentRow(), next);
+    EXPECT_EQ(child<QLineEdit>("Mod_Version")->text(), "2.0");
     EXPECT_TRUE(list->isEnabled());
     EXPECT_TRUE(m_boxes.requests().empty()) << m_boxes.texts().front();
 }

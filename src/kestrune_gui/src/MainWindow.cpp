@@ -350,8 +350,11 @@ void TMain::modListContextMenu(const QPoint& pos) {
         menu.addAction(text, this, [this, row, name = version.name] { upgradeMod(row, name); });
     }
     if (menu.isEmpty()) {
-        menu.addAction(QStringLiteral("Upgrade to ... (no other version of this mod waits in "
-                                      "the folder)"))
+        const bool installed = m_session->mods()[static_cast<size_t>(row)].ticked;
+        menu.addAction(installed ? QStringLiteral("Upgrade to ... (no other version of this mod "
+                                                  "waits in the folder)")
+                                 : QStringLiteral("Upgrade to ... (only an installed mod can be "
+                                                  "upgraded)"))
             ->setEnabled(false);
     }
     const QPoint at = index.isValid() ? pos : m_checkListBox1->visualItemRect(

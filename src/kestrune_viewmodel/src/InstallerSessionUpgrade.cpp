@@ -118,10 +118,11 @@ bool InstallerSession::PrepareUpgrade(int item, const std::string& newName) {
         }
     }
     m_upgradeView = last.view();
-    m_upgradeView.title = "Upgrading " + m_mod.FileName + " to " + next.FileName;
+    m_upgradeView.title = "Upgrading to " + next.FileName;
     m_upgradeView.modText = next.FileName;
     m_upgradeView.log = UpgradeLog(report, m_mod.FileName, next.FileName);
     m_upgrade = std::move(prepared);
+    m_upgradeTo = in.modListItem;
     return true;
 }
 
@@ -144,6 +145,11 @@ void InstallerSession::FinishUpgrade() {
     }
     m_upgrade.reset();
     ReloadLog();
+    // The list goes on from the version now installed.
+    if (report.wrote && FindMod(m_upgradeTo) >= 0) {
+        SetCurrentItem(FindMod(m_upgradeTo));
+        ShowModInfo();
+    }
 }
 
 }  // namespace kestrune

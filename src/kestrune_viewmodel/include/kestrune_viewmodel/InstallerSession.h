@@ -207,7 +207,8 @@ class InstallerSession {
     // Both runs' logs, one after the other, and how the last one ended.
     const RunView& upgradeView() const { return m_upgradeView; }
     // The install window has closed: a complete upgrade is committed, the files and both records
-    // in one journaled commit; a write failure is told in a box. The ticks follow install.log.
+    // in one journaled commit, and the new version becomes current; a write failure is told in a
+    // box. The ticks follow install.log.
     void FinishUpgrade();
 
     // "Manual Installation": with an empty list shows error 13 and returns false; else sets
@@ -307,6 +308,7 @@ class InstallerSession {
     bool m_runFlag = false;
 
     std::optional<PreparedTransaction> m_upgrade;
+    std::string m_upgradeTo;  // the new version's file name
     RunView m_upgradeView;
 };
 
