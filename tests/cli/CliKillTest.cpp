@@ -138,9 +138,8 @@ TEST_P(CliKillTest, TheNextCommandFinishesOrUndoesAKilledRun) {
     // An undisturbed run: the calls it makes, and what it leaves.
     testsupport::TempDir reference;
     const std::string traceFile = Temp() + "reference.trace";
-    const CliResult full =
-        RunCli(With(FreshCopy(reference.path().string()), GetParam().command),
-               Probed({.root = reference.path().string(), .trace = traceFile}));
+    const CliResult full = RunCli(With(FreshCopy(reference.path().string()), GetParam().command),
+                                  Probed({.root = reference.path().string(), .trace = traceFile}));
     ASSERT_EQ(full.exitCode, 0) << full.err;
     const Snapshot after = SnapshotOf(reference.path().string());
     ASSERT_NE(after.files, before.files);
@@ -186,15 +185,17 @@ TEST_P(CliKillTest, TheNextCommandFinishesOrUndoesAKilledRun) {
     EXPECT_GT(undone, 0) << "no killed commit was undone by the next command";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, CliKillTest,
-                         ::testing::Values(KillCase{"FiveFilesEveryCall", 5, 1,
-                                                    {"install", "Big.mod"}, kKey + "\r\n"},
-                                           KillCase{"FortyFilesEveryTwelfthCall", 40, 12,
-                                                    {"install", "Big.mod"}, kKey + "\r\n"},
-                                           KillCase{"ApplyOfTwoModsEveryCall", 5, 1,
-                                                    {"apply", "+Big.mod", "+Small.mod"},
-                                                    kKey + "\r\nYaBB 2.1\\Small.mod\r\n"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliKillTest,
+    ::testing::Values(
+        KillCase{"FiveFilesEveryCall", 5, 1, {"install", "Big.mod"}, kKey + "\r\n"},
+        KillCase{"FortyFilesEveryTwelfthCall", 40, 12, {"install", "Big.mod"}, kKey + "\r\n"},
+        KillCase{"ApplyOfTwoModsEveryCall",
+                 5,
+                 1,
+                 {"apply", "+Big.mod", "+Small.mod"},
+                 kKey + "\r\nYaBB 2.1\\Small.mod\r\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace clitest

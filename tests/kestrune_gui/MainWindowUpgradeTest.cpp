@@ -21,8 +21,8 @@ namespace {
 const std::string kInstalledPost = "sub Post {\n    print $form_with_reply;\n}\n";
 
 std::string QuickReplyVersion(const std::string& version, const std::string& search) {
-    return CrLf({"<id>", "Quick Reply with a rather long name that does not fit the field",
-                 "</id>", "<version>", version, "</version>", "<edit file>", "Sources/Post.pl",
+    return CrLf({"<id>", "Quick Reply with a rather long name that does not fit the field", "</id>",
+                 "<version>", version, "</version>", "<edit file>", "Sources/Post.pl",
                  "</edit file>", "<search for>", search, "</search for>", "<replace>",
                  "    print $form_with_quick_reply;", "</replace>"});
 }
@@ -72,8 +72,8 @@ TEST_F(MainWindowUpgradeTest, TheMenuUpgradesInTheInstallWindowAndItsClosingComm
     const int old = modRow("Quick Reply.mod");
     const int next = modRow("Quick Reply 2.mod");
     auto* list = child<QListWidget>("CheckListBox1");
-    EXPECT_TRUE(list->item(old)->toolTip().contains(
-        "update available: Quick Reply 2.mod, version 2.0"))
+    EXPECT_TRUE(
+        list->item(old)->toolTip().contains("update available: Quick Reply 2.mod, version 2.0"))
         << list->item(old)->toolTip().toStdString();
     EXPECT_EQ(openMenu(modRow("Polls.mod")),
               QStringList{"Upgrade to ... (only an installed mod can be upgraded) [off]"});
@@ -85,9 +85,10 @@ TEST_F(MainWindowUpgradeTest, TheMenuUpgradesInTheInstallWindowAndItsClosingComm
     const QString log = logText();
     EXPECT_TRUE(log.contains("now uninstalling: ") && log.contains("now installing: "))
         << log.toStdString();
-    EXPECT_TRUE(log.endsWith("upgrade of Quick Reply.mod to Quick Reply 2.mod ready: the forum "
-                             "files and install.log change in one commit when this window "
-                             "closes."))
+    EXPECT_TRUE(
+        log.endsWith("upgrade of Quick Reply.mod to Quick Reply 2.mod ready: the forum "
+                     "files and install.log change in one commit when this window "
+                     "closes."))
         << log.toStdString();
     EXPECT_EQ(m_installForm->findChild<QLabel*>(QStringLiteral("Label3"))->text().left(9),
               "Upgrading");
@@ -112,9 +113,10 @@ TEST_F(MainWindowUpgradeTest, AFailingNewVersionLeavesTheOldOneInAndWritesNothin
 
     openMenu(old, "Upgrade to Quick Reply 2.mod (version 2.0)");
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_installForm->runShown(); }));
-    EXPECT_TRUE(logText().endsWith("> upgrade failed at Quick Reply 2.mod: no file will be "
-                                   "modified and install.log stays as it is; Quick Reply.mod "
-                                   "stays installed."))
+    EXPECT_TRUE(
+        logText().endsWith("> upgrade failed at Quick Reply 2.mod: no file will be "
+                           "modified and install.log stays as it is; Quick Reply.mod "
+                           "stays installed."))
         << logText().toStdString();
     closeInstallWindow();
 

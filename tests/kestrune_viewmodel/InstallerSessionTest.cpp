@@ -623,33 +623,52 @@ TEST_F(InstallerSessionTest, TickThatWouldRepeatTheFilesStateAsksFirst) {
 TEST_F(InstallerSessionTest, AnUpgradeRunsBothVersionsAndCommitsThemAtTheEnd) {
     const auto clean = [](const char* id, const char* version, const char* replacement) {
         return CrLf({"<id>", id, "</id>", "<version>", version, "</version>", "<edit file>",
-                     "Sources/Post.pl", "</edit file>", "<search for>", "old line",
-                     "</search for>", "<replace>", replacement, "</replace>"});
+                     "Sources/Post.pl", "</edit file>", "<search for>", "old line", "</search for>",
+                     "<replace>", replacement, "</replace>"});
     };
     AddMod("yabb 2.1", "Clean.mod", clean("Clean", "1", "new line"));
     UseForumScript();
     struct Case {
         const char* name;
-        const char* post;        // Post.pl before
-        const char* next;        // Clean 2.mod
+        const char* post;  // Post.pl before
+        const char* next;  // Clean 2.mod
         std::vector<BoxAnswer> answers;
-        bool prepared;           // the install window opens
-        const char* postAfter;   // Post.pl after FinishUpgrade
+        bool prepared;          // the install window opens
+        const char* postAfter;  // Post.pl after FinishUpgrade
         const char* logAfter;
     };
     const std::string v2 = clean("Clean", "2", "newer line");
     const std::vector<Case> cases = {
-        {"upgrade", "new line\r\n", v2.c_str(), {}, true, "newer line\r\n",
+        {"upgrade",
+         "new line\r\n",
+         v2.c_str(),
+         {},
+         true,
+         "newer line\r\n",
          "yabb 2.1\\Clean 2.mod\r\n"},
         // The files don't show the old version: the question first, No stops.
-        {"old one not in the files, No", "old line\r\n", v2.c_str(), {BoxAnswer::No}, false,
-         "old line\r\n", "yabb 2.1\\Clean.mod\r\n"},
+        {"old one not in the files, No",
+         "old line\r\n",
+         v2.c_str(),
+         {BoxAnswer::No},
+         false,
+         "old line\r\n",
+         "yabb 2.1\\Clean.mod\r\n"},
         // Yes runs it; taking out what is not there fails, so nothing is written.
-        {"old one not in the files, Yes", "old line\r\n", v2.c_str(), {BoxAnswer::Yes}, true,
-         "old line\r\n", "yabb 2.1\\Clean.mod\r\n"},
-        {"no longer a version", "new line\r\n",
-         "<id>\r\nSomething else\r\n</id>\r\n<version>\r\n2\r\n</version>\r\n", {BoxAnswer::Ok},
-         false, "new line\r\n", "yabb 2.1\\Clean.mod\r\n"},
+        {"old one not in the files, Yes",
+         "old line\r\n",
+         v2.c_str(),
+         {BoxAnswer::Yes},
+         true,
+         "old line\r\n",
+         "yabb 2.1\\Clean.mod\r\n"},
+        {"no longer a version",
+         "new line\r\n",
+         "<id>\r\nSomething else\r\n</id>\r\n<version>\r\n2\r\n</version>\r\n",
+         {BoxAnswer::Ok},
+         false,
+         "new line\r\n",
+         "yabb 2.1\\Clean.mod\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -668,8 +687,8 @@ TEST_F(InstallerSessionTest, AnUpgradeRunsBothVersionsAndCommitsThemAtTheEnd) {
         session.FinishUpgrade();
         EXPECT_EQ(testsupport::ReadFile(m_forum.file("Sources/Post.pl")), c.postAfter);
         EXPECT_EQ(ReadLog(), c.logAfter);
-        EXPECT_EQ(session.mods()[old].ticked, std::string(c.logAfter).find("Clean.mod") !=
-                                                  std::string::npos);
+        EXPECT_EQ(session.mods()[old].ticked,
+                  std::string(c.logAfter).find("Clean.mod") != std::string::npos);
     }
 }
 

@@ -347,8 +347,9 @@ TransactionReport Installer::Commit(PreparedTransaction& prepared) {
     if (!report.complete || report.writeFailure || report.wrote) {
         return report;
     }
-    CommitOutcome outcome = CommitBuffers(prepared.buffers, prepared.forumFolder,
-                                          prepared.linebreakCheck, prepared.records, prepared.title);
+    CommitOutcome outcome =
+        CommitBuffers(prepared.buffers, prepared.forumFolder, prepared.linebreakCheck,
+                      prepared.records, prepared.title);
     report.writeFailure = std::move(outcome.failure);
     report.wrote = !report.writeFailure;
     report.recorded = outcome.recorded;

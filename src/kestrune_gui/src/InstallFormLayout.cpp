@@ -9,9 +9,9 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
-#include "kestrune_viewmodel/InstallLayout.h"
 #include "kestrune_gui/ElidedLabel.h"
 #include "kestrune_gui/InstallForm.h"
+#include "kestrune_viewmodel/InstallLayout.h"
 
 namespace {
 

@@ -357,8 +357,9 @@ void TMain::modListContextMenu(const QPoint& pos) {
                                                   "upgraded)"))
             ->setEnabled(false);
     }
-    const QPoint at = index.isValid() ? pos : m_checkListBox1->visualItemRect(
-                                                  m_checkListBox1->item(row)).center();
+    const QPoint at = index.isValid()
+                          ? pos
+                          : m_checkListBox1->visualItemRect(m_checkListBox1->item(row)).center();
     menu.exec(m_checkListBox1->viewport()->mapToGlobal(at));
 }
 

@@ -391,13 +391,17 @@ std::vector<ListedModState> InstallerSession::JudgeMods() const {
     if (!modcommon::IsExistingFile(m_scriptPath)) {
         return {};
     }
+    ForumFiles files(ForumFolder(), LinebreakCheck());
+    return JudgeListedMods(folder(), selectedFolderName(), ListedMods(), m_scriptPath, files);
+}
+
+std::vector<ListedMod> InstallerSession::ListedMods() const {
     std::vector<ListedMod> listed;
     const std::string modFolder = selectedFolderName();
     for (const ModItem& mod : m_mods) {
         listed.push_back({mod.name, ModLogKey(modFolder, mod.name), mod.ticked});
     }
-    ForumFiles files(ForumFolder(), LinebreakCheck());
-    return JudgeListedMods(folder(), modFolder, listed, m_scriptPath, files);
+    return listed;
 }
 
 std::string InstallerSession::DetectedScript() const {
@@ -449,8 +453,9 @@ bool InstallerSession::TellRefusal(RunRefusal refusal, const std::string& modPat
         case RunRefusal::ParseFaulted:
             break;  // the parser has shown why
         case RunRefusal::NotAMod:
-            m_services.box({BoxKind::Error, BoxButtons::Ok, "Error",
-                            modPath + " " + std::string(kNotAModText) + ".\r\n\r\nNothing was done."});
+            m_services.box(
+                {BoxKind::Error, BoxButtons::Ok, "Error",
+                 modPath + " " + std::string(kNotAModText) + ".\r\n\r\nNothing was done."});
             break;
         case RunRefusal::AlreadyRecorded:
             ReloadLog();

@@ -51,12 +51,7 @@ std::vector<WaitingVersion> InstallerSession::WaitingVersionsOf(int item) const 
         !m_log.Contains(ModLogKey(selectedFolderName(), m_mods[static_cast<size_t>(item)].name))) {
         return {};
     }
-    const std::string modFolder = selectedFolderName();
-    std::vector<ListedMod> listed;
-    for (const ModItem& mod : m_mods) {
-        listed.push_back({mod.name, ModLogKey(modFolder, mod.name), mod.ticked});
-    }
-    auto waiting = WaitingVersions(folder(), modFolder, listed, m_scriptPath);
+    auto waiting = WaitingVersions(folder(), selectedFolderName(), ListedMods(), m_scriptPath);
     auto found = waiting.find(m_mods[static_cast<size_t>(item)].name);
     return found == waiting.end() ? std::vector<WaitingVersion>{} : found->second;
 }
@@ -136,8 +131,8 @@ void InstallerSession::FinishUpgrade() {
     } else if (report.wrote && !report.recorded) {
         // The files are written; the log could not take the records with them.
         for (const LogRecord& record : m_upgrade->records) {
-            auto failure = record.installed ? m_installer.Mark(record.key)
-                                            : m_installer.Unmark(record.key);
+            auto failure =
+                record.installed ? m_installer.Mark(record.key) : m_installer.Unmark(record.key);
             if (failure) {
                 ReportFileFailure("Could not save the installed-mods log", *failure);
             }

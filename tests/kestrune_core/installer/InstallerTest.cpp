@@ -463,7 +463,8 @@ TEST_F(InstallerTest, APreparedTransactionWritesOnlyAtItsOneCommit) {
 
     const kestrune::TransactionReport committed = m_installer.Commit(prepared);
     EXPECT_TRUE(committed.wrote && committed.recorded);
-    EXPECT_EQ(ReadFile(postPath), "sub Post {\r\n    print $reply_form;\r\n    print $extra;\r\n}\r\n");
+    EXPECT_EQ(ReadFile(postPath),
+              "sub Post {\r\n    print $reply_form;\r\n    print $extra;\r\n}\r\n");
     EXPECT_EQ(Log(), "YaBB 2.1\\Reply.mod\r\nYaBB 2.1\\ReplyExtra.mod\r\n");
 
     WriteFile(postPath, kPost);

@@ -69,7 +69,8 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
     // Shows runs already made in memory (an upgrade's two runs): `view` holds their log and how
     // they ended, and the window runs nothing itself. When it closes, `finish` writes or discards
     // them and runFinished follows. False, and nothing done, while a run is shown already.
-    bool showPrepared(const kestrune::RunView& view, std::function<kestrune::FinishResult()> finish);
+    bool showPrepared(const kestrune::RunView& view,
+                      std::function<kestrune::FinishResult()> finish);
 
     bool runShown() const { return m_runShown; }
     // The result of the last finished run.

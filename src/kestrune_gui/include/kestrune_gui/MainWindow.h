@@ -132,7 +132,7 @@ class TMain final : public QWidget {
     bool m_saved = false;
     bool m_showing = false;  // widgets are being filled from the session: ignore their signals
     bool m_runShown = false;
-    bool m_upgradeShown = false;  // the install window shows an upgrade, not m_run
+    bool m_upgradeShown = false;         // the install window shows an upgrade, not m_run
     QFileSystemWatcher m_folderWatcher;  // install.log is replaced, not written in place
 
     QPixmap m_background;  // the skinned look's picture; null in the plain look

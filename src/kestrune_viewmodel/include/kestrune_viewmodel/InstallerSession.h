@@ -272,6 +272,8 @@ class InstallerSession {
     void ShowWarning(int code, const std::vector<std::string>& args = {});
     void ReportFileFailure(std::string_view what, const modcommon::FileFailure& failure);
     bool AskYes(std::string text);
+    // The listed mods with their install.log keys and ticks.
+    std::vector<ListedMod> ListedMods() const;
     // Tells why a run of the mod at `modPath` (install.log key `key`) may not start. True only
     // when the files already show the result and the user chose to run all the same.
     bool TellRefusal(RunRefusal refusal, const std::string& modPath, const std::string& key,
