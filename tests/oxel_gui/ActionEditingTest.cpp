@@ -279,7 +279,7 @@ TEST_F(ActionEditingTest, BrowseStoresThePathRelativeToTheForumScript) {
 TEST_F(ActionEditingTest, ClicksAndKeysInTheTreeShowTheStepNumber) {
     openTwoFileMod();
     auto* status = child<QLabel>("StatusBarPanel");
-    EXPECT_EQ(status->text(), "Step #");
+    EXPECT_EQ(status->text(), "Step #0/Total Steps: 3");
     clickNode(nodeAt(2));
     EXPECT_EQ(status->text(), "Step #2/Total Steps: 3");
     QTest::keyClick(child<QTreeView>("tvActions"), Qt::Key_Down);

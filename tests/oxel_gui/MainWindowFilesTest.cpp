@@ -182,7 +182,7 @@ TEST_F(MainWindowFilesTest, AMissingClosingTagLeavesAPartialModifiedDocument) {
 
     ASSERT_EQ(m_boxes.texts().size(), 1u);
     EXPECT_EQ(m_boxes.texts()[0], "</search for>not found!");
-    EXPECT_EQ(caption(), "Oxel");
+    EXPECT_EQ(caption(), QString::fromStdString("Oxel - " + path + " (read in part)"));
     EXPECT_EQ(field("edtId"), "Half");
     EXPECT_TRUE(doc().Modified());
     EXPECT_TRUE(window().settings().recentFiles.Items().empty());
