@@ -36,6 +36,14 @@ void Document::SetValue(Property property, std::string value) {
     SetModified(true);
 }
 
+void Document::SetLoading(bool loading) {
+    const bool ended = m_loading && !loading;
+    m_loading = loading;
+    if (ended) {
+        Notify([](DocumentObserver& o) { o.LoadingEnded(); });
+    }
+}
+
 void Document::SetEncoding(TextEncoding encoding, bool settled) {
     m_encodingSettled = settled;
     if (m_encoding == encoding) {
@@ -225,7 +233,7 @@ void Document::ClearAllValue() {
     // Deselect first, so nobody listening to the tree's removals sees a freed node selected.
     Select(nullptr);
     m_tree.Clear();
-    m_loading = wasLoading;
+    SetLoading(wasLoading);
     SetEncoding(TextEncoding::Latin1, false);
 }
 
@@ -245,7 +253,7 @@ ActionNode* Document::AddAction(int32_t kind, bool previewEmpty) {
         const bool wasLoading = m_loading;
         m_loading = true;
         added = m_tree.Append(parent, ActionItem(kind, {}, {}), std::move(caption));
-        m_loading = wasLoading;
+        SetLoading(wasLoading);
     }
     if (added == nullptr) {
         return nullptr;

@@ -192,6 +192,10 @@ void TFormMain::SelectionChanged() {
     UpdateStepStatus();
 }
 
+void TFormMain::LoadingEnded() {
+    UpdateStepStatus();
+}
+
 void TFormMain::Cleared() {
     const bool filling = m_fillingFields;
     m_fillingFields = true;

@@ -210,6 +210,11 @@ void TFormMain::actBrowseFileToEditExecute() {
 
 // The one place the step panel is written: from the selection and the tree as they are now.
 void TFormMain::UpdateStepStatus() {
+    // A load changes the tree node by node; counting after each would make opening a large
+    // mod slow. LoadingEnded catches up once.
+    if (m_doc.Loading()) {
+        return;
+    }
     m_stepLabel->setText(platform::PathText(m_doc.StepStatusText()));
 }
 

@@ -42,6 +42,9 @@ class DocumentObserver {
     virtual void SelectionChanged() {}
     // The texts are now bytes of another encoding (each text was re-encoded before).
     virtual void EncodingChanged() {}
+    // The program has finished filling or emptying the tree (Loading() is false again): a
+    // view that skips the tree's changes meanwhile catches up once.
+    virtual void LoadingEnded() {}
     // ClearAllValue has emptied the document: the input fields, the preview and the
     // editing-file view are to be emptied too.
     virtual void Cleared() {}
@@ -92,7 +95,8 @@ class Document {
     void SetModified(bool modified);
     // Set while the program itself fills or empties the tree.
     bool Loading() const { return m_loading; }
-    void SetLoading(bool loading) { m_loading = loading; }
+    // Observers hear LoadingEnded when it is cleared.
+    void SetLoading(bool loading);
     bool ReloadEditingFile() const { return m_reloadEditingFile; }
     void SetReloadEditingFile(bool reload) { m_reloadEditingFile = reload; }
 

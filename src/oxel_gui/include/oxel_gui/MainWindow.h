@@ -181,6 +181,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void SelectionChanged() override;
     void Cleared() override;
     void EncodingChanged() override;
+    void LoadingEnded() override;
 
     std::string m_programPath;
     platform::MessageBoxService& m_boxes;
