@@ -207,12 +207,12 @@ TEST(FillDocument, APropertyTheEncodingCantHoldIsNamedAndThenMakesTheModUtf8) {
          oxel::Property::Id, true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
         {"CafeFits", "print 'Caf\xe9';", "Caf\xc3\xa9", "1", "Ann", std::nullopt, true,
          "print 'Caf\xe9';", modcommon::TextEncoding::Latin1},
-        {"VersionOnAnAsciiForum", "print 'x';", "Box", "1 " + euro, "Ann",
-         oxel::Property::Version, false, "print 'x';", modcommon::TextEncoding::Utf8},
+        {"VersionOnAnAsciiForum", "print 'x';", "Box", "1 " + euro, "Ann", oxel::Property::Version,
+         false, "print 'x';", modcommon::TextEncoding::Utf8},
         {"Author", "print 'Caf\xe9';", "Box", "1", euro, oxel::Property::Author, true,
          "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
-        {"AUtf8ForumHoldsIt", "print 'Caf\xc3\xa9';", "Price " + euro, "1", "Ann",
-         std::nullopt, true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
+        {"AUtf8ForumHoldsIt", "print 'Caf\xc3\xa9';", "Price " + euro, "1", "Ann", std::nullopt,
+         true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,7 +26,8 @@ class FromChangesCommandTest : public ::testing::Test {
     // Post.pl of a single-byte forum ("Caf\xE9"), the same in both folders until edited.
     FromChangesCommandTest() {
         for (const char* folder : {"original/", "edited/"}) {
-            WriteFile(m_dir.file(folder) + "Sources/Post.pl", "sub post {\n\tprint 'Caf\xE9';\n}\n");
+            WriteFile(m_dir.file(folder) + "Sources/Post.pl",
+                      "sub post {\n\tprint 'Caf\xE9';\n}\n");
         }
     }
     void Edit(const std::string& file, const std::string& bytes) {
@@ -74,20 +75,31 @@ TEST_F(FromChangesCommandTest, AGivenTextTheModCantHoldIsRefused) {
         std::string post;  // the edited Post.pl
         std::vector<std::string> options;
         int exitCode;
-        std::string err;         // a part of it
-        std::string modHolds;    // bytes the written mod holds
+        std::string err;       // a part of it
+        std::string modHolds;  // bytes the written mod holds
     };
     const std::string latin1Edit = "sub post {\n\tprint 'Caf\xE9 cr\xE8me';\n}\n";
     const std::string asciiEdit = "sub post {\n\tprint 'Caf\xE9';\n}\n# posts\n";
     const Case cases[] = {
-        {"NameOnASingleByteForum", latin1Edit, {"--name", "Price \xE2\x82\xAC"}, 2,
+        {"NameOnASingleByteForum",
+         latin1Edit,
+         {"--name", "Price \xE2\x82\xAC"},
+         2,
          "oxel: --name holds \"\xE2\x82\xAC\", which the mod's single-byte text can't hold (the "
          "changed forum files are single-byte). Give the Mod Name without it; no mod written\n",
          ""},
-        {"AuthorOnAnAsciiChange", asciiEdit, {"--name", "Box", "--author", "\xE2\x82\xAC Ann"}, 2,
-         "oxel: --author holds \"\xE2\x82\xAC\"", ""},
-        {"VersionToo", latin1Edit, {"--version", "1 \xE2\x84\xA2"}, 2,
-         "oxel: --version holds \"\xE2\x84\xA2\"", ""},
+        {"AuthorOnAnAsciiChange",
+         asciiEdit,
+         {"--name", "Box", "--author", "\xE2\x82\xAC Ann"},
+         2,
+         "oxel: --author holds \"\xE2\x82\xAC\"",
+         ""},
+        {"VersionToo",
+         latin1Edit,
+         {"--version", "1 \xE2\x84\xA2"},
+         2,
+         "oxel: --version holds \"\xE2\x84\xA2\"",
+         ""},
         {"CafeFits", latin1Edit, {"--name", "Caf\xC3\xA9"}, 0, "", "<id>\r\nCaf\xE9\r\n</id>"},
     };
     for (const Case& c : cases) {

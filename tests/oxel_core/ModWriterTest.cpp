@@ -251,8 +251,8 @@ TEST_F(SaveTest, ASaveEndsTheReadInPartNoteAFailedOneKeepsIt) {
         doc.SetCurrentFile(m_dir.file("half.mod"));
         doc.MarkReadInPart();
         testsupport::FaultyFileSystem fs(testsupport::FsCall::Write, c.fails ? 1 : 0, ENOSPC);
-        const auto error = c.saveAs ? oxel::SaveAs(doc, m_dir.file("whole.mod"), fs)
-                                    : oxel::Save(doc, fs);
+        const auto error =
+            c.saveAs ? oxel::SaveAs(doc, m_dir.file("whole.mod"), fs) : oxel::Save(doc, fs);
         EXPECT_EQ(error.has_value(), c.fails);
         EXPECT_EQ(doc.ReadInPart(), c.fails);
         std::string caption = c.caption;

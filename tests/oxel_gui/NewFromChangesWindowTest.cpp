@@ -77,8 +77,8 @@ TEST_F(NewFromChangesWindowTest, AlikeFoldersMakeNoModAndSaySo) {
     run({{m_dir.file("forum/"), m_dir.file("edited/"), "Box"}, kCancel});
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].kind, modcommon::BoxKind::Information);
-    EXPECT_EQ(m_boxes.texts()[0], "There are no changes between " + m_dir.file("forum/") +
-                                      " and " + m_dir.file("edited/") +
+    EXPECT_EQ(m_boxes.texts()[0], "There are no changes between " + m_dir.file("forum/") + " and " +
+                                      m_dir.file("edited/") +
                                       ": their files are alike. No mod was made.");
     EXPECT_EQ(m_shown.size(), 2u) << "back to the dialog";
     EXPECT_TRUE(doc().Tree().Empty());

@@ -134,11 +134,11 @@ std::optional<PropertyNotHeld> FirstPropertyNotHeld(const FolderChanges& changes
     const std::optional<modcommon::TextEncoding> shown = ChangesEncodingEvidence(changes);
     const modcommon::TextEncoding encoding = shown.value_or(modcommon::TextEncoding::Latin1);
     const std::pair<oxel::Property, const std::string&> given[] = {
-        {oxel::Property::Id, name}, {oxel::Property::Version, version},
+        {oxel::Property::Id, name},
+        {oxel::Property::Version, version},
         {oxel::Property::Author, author}};
     for (const auto& [property, text] : given) {
-        if (auto character =
-                oxel::FirstCharacterNotHeld(modcommon::DisplayUtf8(text), encoding)) {
+        if (auto character = oxel::FirstCharacterNotHeld(modcommon::DisplayUtf8(text), encoding)) {
             return PropertyNotHeld{property, std::move(*character), shown.has_value()};
         }
     }

@@ -115,8 +115,8 @@ bool Document::ChangeEncoding(TextEncoding encoding) {
 
 std::optional<TextNotHeld> Document::FirstTextNotHeld(TextEncoding encoding) const {
     auto notHeld = [&](std::string_view bytes) {
-        const std::string utf8 = m_encoding == TextEncoding::Utf8 ? std::string(bytes)
-                                                                  : modcommon::Latin1ToUtf8(bytes);
+        const std::string utf8 =
+            m_encoding == TextEncoding::Utf8 ? std::string(bytes) : modcommon::Latin1ToUtf8(bytes);
         return FirstCharacterNotHeld(utf8, encoding);
     };
     for (int p = 0; p < kPropertyCount; ++p) {
@@ -134,8 +134,8 @@ std::optional<TextNotHeld> Document::FirstTextNotHeld(TextEncoding encoding) con
         const TItem& item = node->Item();
         if (item.Kind == kKindEditFile) {
             ++files;
-            for (std::string_view text : {std::string_view(item.FileToEdit),
-                                          std::string_view(node->Caption())}) {
+            for (std::string_view text :
+                 {std::string_view(item.FileToEdit), std::string_view(node->Caption())}) {
                 if (auto character = notHeld(text)) {
                     return TextNotHeld{"the name of file " + std::to_string(files),
                                        std::move(*character)};

@@ -25,7 +25,11 @@ std::optional<std::string> FirstCharacterNotHeld(std::string_view utf8, TextEnco
     size_t at = 0;
     while (at < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[at]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const size_t length = lead < 0x80    ? 1
+                              : lead >= 0xF0 ? 4
+                              : lead >= 0xE0 ? 3
+                              : lead >= 0xC0 ? 2
+                                             : 1;
         std::string_view character = utf8.substr(at, length);
         if (!EncodeText(character, encoding)) {
             // A cut-off or stray sequence: its lead byte is what can't be held.

@@ -25,8 +25,7 @@ SaveTarget ConfirmSaveOverReadInPart(const Document& doc, const modcommon::Messa
         return SaveTarget::CurrentFile;
     }
     modcommon::BoxRequest request{
-        modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNoCancel,
-        std::string(kProgramTitle),
+        modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNoCancel, std::string(kProgramTitle),
         doc.CurrentFile() +
             " could be read only in part, and this document holds only what was read.\r\n"
             "Replacing the file with it loses the rest of the file.\r\n\r\n"
