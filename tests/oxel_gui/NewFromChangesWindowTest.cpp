@@ -68,7 +68,9 @@ TEST_F(NewFromChangesWindowTest, AFolderErrorBringsTheDialogBackWithWhatWasTyped
     EXPECT_EQ(m_shown[1].edited, m_dir.file("edited/"));
     EXPECT_EQ(m_shown[1].name, "Box");
     ASSERT_EQ(m_boxes.texts().size(), 1u);
-    EXPECT_EQ(m_boxes.texts()[0], m_dir.file("nowhere/") + ": not a folder");
+    EXPECT_EQ(m_boxes.texts()[0], "Could not compare the folders.\r\n" + m_dir.file("nowhere/") +
+                                      ": not a folder\r\n\r\nPut the folder right in the "
+                                      "dialog, which opens again.");
     EXPECT_TRUE(doc().Tree().Empty());
     EXPECT_FALSE(doc().Modified());
 }

@@ -32,12 +32,16 @@ void SetPlainTextKeepingCaret(QPlainTextEdit& field, const QString& text) {
 
 }  // namespace
 
-bool TFormMain::askSwitchToUtf8(const std::string& what, const std::string& noMeans) {
-    return m_box({modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNo,
-                  std::string(oxel::kProgramTitle),
-                  "This mod's text is single-byte, which cannot hold " + what +
-                      ".\r\nSwitch the mod to UTF-8? (No " + noMeans + ".)"}) ==
-           modcommon::BoxAnswer::Yes;
+bool TFormMain::askSwitchToUtf8(const std::string& what, const std::string& noMeans,
+                                const std::string& risk) {
+    modcommon::BoxRequest request{
+        modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNo, std::string(oxel::kProgramTitle),
+        "This mod's text is single-byte, which cannot hold " + what + ".\r\n" +
+            (risk.empty() ? "" : risk + "\r\n") + "Switch the mod to UTF-8? (No " + noMeans + ".)"};
+    if (!risk.empty()) {
+        request.defaultButton = modcommon::BoxAnswer::No;
+    }
+    return m_box(request) == modcommon::BoxAnswer::Yes;
 }
 
 bool TFormMain::switchToHoldTypedText() {

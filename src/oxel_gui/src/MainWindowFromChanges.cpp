@@ -38,7 +38,9 @@ void TFormMain::actNewFromChangesExecute() {
         folders = *given;
         changes = oxelcheck::CompareFolders(folders.original, folders.edited);
         if (!changes.error.empty()) {
-            m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "", changes.error});
+            m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok, "",
+                   "Could not compare the folders.\r\n" + changes.error +
+                       "\r\n\r\nPut the folder right in the dialog, which opens again."});
             continue;
         }
         if (changes.files.empty()) {
@@ -59,8 +61,17 @@ void TFormMain::actNewFromChangesExecute() {
             const bool isAuthor = notHeld->property == oxel::Property::Author;
             const std::string what = "\"" + notHeld->character + "\" in the " +
                                      std::string(oxel::PropertyName(notHeld->property));
-            if (!askSwitchToUtf8(what, isAuthor ? "leaves the author out"
-                                                : "goes back to the dialog to change it")) {
+            // Re-encoded, texts taken from single-byte files no longer match them.
+            const std::string risk =
+                notHeld->shownByForum
+                    ? "The changed forum files are single-byte: in a UTF-8 mod their texts are "
+                      "no longer their bytes, so its searches fail on this forum or it adds "
+                      "UTF-8 to single-byte files."
+                    : "";
+            if (!askSwitchToUtf8(
+                    what,
+                    isAuthor ? "leaves the author out" : "goes back to the dialog to change it",
+                    risk)) {
                 if (!isAuthor) {
                     continue;
                 }
