@@ -1,6 +1,7 @@
 // Steps made from a file's changes, run on the text with the engine's own step application.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,6 +186,57 @@ TEST(FillDocument, TheForumTextsDecideTheEncodingAndTheTypedTextsFollow) {
         EXPECT_EQ(doc.Value(oxel::Property::Id), c.id);
         EXPECT_EQ(doc.Value(oxel::Property::Author), "Ann");
         EXPECT_TRUE(doc.Modified());
+    }
+}
+
+// A name the forum's single-byte text can't hold is found before the mod is made; made anyway
+// (the author chose UTF-8), the whole mod is UTF-8, never UTF-8 bytes among single-byte ones.
+TEST(FillDocument, APropertyTheEncodingCantHoldIsNamedAndThenMakesTheModUtf8) {
+    struct Case {
+        const char* name;
+        std::string actionText;  // the forum's bytes
+        std::string id, version, author;
+        std::optional<oxel::Property> notHeld;
+        bool shownByForum;
+        std::string modActionText;
+        modcommon::TextEncoding encoding;
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    const Case cases[] = {
+        {"PriceOnASingleByteForum", "print 'Caf\xe9';", "Price " + euro, "1", "Ann",
+         oxel::Property::Id, true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
+        {"CafeFits", "print 'Caf\xe9';", "Caf\xc3\xa9", "1", "Ann", std::nullopt, true,
+         "print 'Caf\xe9';", modcommon::TextEncoding::Latin1},
+        {"VersionOnAnAsciiForum", "print 'x';", "Box", "1 " + euro, "Ann", oxel::Property::Version,
+         false, "print 'x';", modcommon::TextEncoding::Utf8},
+        {"Author", "print 'Caf\xe9';", "Box", "1", euro, oxel::Property::Author, true,
+         "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
+        {"AUtf8ForumHoldsIt", "print 'Caf\xc3\xa9';", "Price " + euro, "1", "Ann", std::nullopt,
+         true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        oxelcheck::FolderChanges changes;
+        changes.files.push_back(
+            {"Sources/Post.pl", {{oxel::kKindReplace, "print 'x';", c.actionText, 1}}});
+        const auto notHeld = oxelcheck::FirstPropertyNotHeld(changes, c.id, c.version, c.author);
+        ASSERT_EQ(notHeld.has_value(), c.notHeld.has_value());
+        if (notHeld) {
+            EXPECT_EQ(notHeld->property, *c.notHeld);
+            EXPECT_EQ(notHeld->character, euro);
+            EXPECT_EQ(notHeld->shownByForum, c.shownByForum);
+        }
+        oxel::Document doc;
+        oxelcheck::FillDocument(doc, changes, c.id, c.version, c.author);
+        EXPECT_EQ(doc.Encoding(), c.encoding);
+        EXPECT_EQ(doc.Tree().Root()->Child(0)->Child(0)->Item().ActionText, c.modActionText);
+        EXPECT_EQ(doc.FirstTextNotHeld(doc.Encoding()).has_value(), false)
+            << "every text is bytes of the mod's encoding";
+        if (c.encoding == modcommon::TextEncoding::Utf8) {
+            EXPECT_EQ(doc.Value(oxel::Property::Id), c.id);
+            EXPECT_EQ(doc.Value(oxel::Property::Version), c.version);
+            EXPECT_EQ(doc.Value(oxel::Property::Author), c.author);
+        }
     }
 }
 

@@ -292,3 +292,31 @@ TEST_F(DocumentTest, ForeignNodesCannotBeSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load changes the tree node by node; views that wait for its end hear of it once.
+TEST(DocumentLoading, ObserversHearTheEndOfALoadOnce) {
+    struct Ends : oxel::DocumentObserver {
+        int count = 0;
+        void LoadingEnded() override { ++count; }
+    };
+    Document doc;
+    Ends ends;
+    doc.AddObserver(&ends);
+    doc.SetLoading(true);
+    for (int i = 0; i < 3; ++i) {
+        doc.AddAction(0);
+        doc.AddAction(1);
+    }
+    EXPECT_EQ(ends.count, 0) << "adding while loading is part of the load";
+    doc.SetLoading(false);
+    EXPECT_EQ(ends.count, 1);
+    doc.SetLoading(false);
+    EXPECT_EQ(ends.count, 1) << "no load to end";
+    doc.ClearAllValue();
+    EXPECT_EQ(ends.count, 2) << "emptying is a load of its own";
+    doc.RemoveObserver(&ends);
+}
+
+}  // namespace

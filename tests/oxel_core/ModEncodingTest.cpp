@@ -2,6 +2,7 @@
 // a character the encoding can't hold is refused, never written as something else.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,6 +203,85 @@ TEST(EncodeText, GivesTheEncodingsBytesOrNothing) {
     EXPECT_EQ(oxel::EncodeText("\xC2\xBB Post", kUtf8), "\xC2\xBB Post");
     EXPECT_EQ(oxel::EncodeText("\xE2\x82\xAC", kSingle), std::nullopt);
     EXPECT_EQ(oxel::EncodeText("\xE2\x82\xAC", kUtf8), "\xE2\x82\xAC");
+}
+
+TEST(FirstCharacterNotHeld, NamesTheFirstCharacterTheEncodingCannotHold) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        TextEncoding encoding;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"AsciiFitsBoth", "Price", kSingle, std::nullopt},
+        {"LatinLetterFitsSingleByte", "Caf\xC3\xA9", kSingle, std::nullopt},
+        {"EuroSignDoesNot", "Price \xE2\x82\xAC", kSingle, "\xE2\x82\xAC"},
+        {"TheFirstOfTwo", "\xC3\xA9 \xE2\x84\xA2 \xE2\x82\xAC", kSingle, "\xE2\x84\xA2"},
+        {"FourBytes", "a\xF0\x9F\x98\x80", kSingle, "\xF0\x9F\x98\x80"},
+        {"UnicodeHoldsAll", "\xE2\x82\xAC\xF0\x9F\x98\x80", kUtf8, std::nullopt},
+        {"AStrayByteIsNoUtf8", "ok\xE9!", kUtf8, "\xE9"},
+        {"ACutOffSequence", "ok\xE2\x82", kSingle, "\xE2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(oxel::FirstCharacterNotHeld(c.utf8, c.encoding), c.expected);
+    }
+}
+
+// The refusal to switch names the first text that stands in the way, numbered as the status
+// bar numbers steps.
+TEST(FirstTextNotHeld, NamesThePropertyOrStepAndItsCharacter) {
+    struct Case {
+        const char* name;
+        std::function<void(Document&)> put;
+        std::optional<oxel::TextNotHeld> expected;
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    auto step = [](Document& doc, int file, const std::string& search, const std::string& action) {
+        doc.Select(doc.Tree().Root()->Child(file));
+        doc.AddAction(oxel::kKindReplace);
+        doc.SaveRightNow({}, search, action);
+    };
+    const Case cases[] = {
+        {"NothingInTheWay", [](Document&) {}, std::nullopt},
+        {"Author", [&](Document& doc) { doc.SetValue(Property::Author, "Ann " + euro); },
+         oxel::TextNotHeld{"Author", euro}},
+        {"PropertiesComeFirst",
+         [&](Document& doc) {
+             step(doc, 1, euro, "x");
+             doc.SetValue(Property::Homepage, "http://" + euro);
+         },
+         oxel::TextNotHeld{"Homepage", euro}},
+        {"LastStepsSearchText", [&](Document& doc) { step(doc, 1, "a" + euro, "x"); },
+         oxel::TextNotHeld{"step 3's search text", euro}},
+        {"ActionText", [&](Document& doc) { step(doc, 0, "s", "\xE2\x84\xA2"); },
+         oxel::TextNotHeld{"step 2's action text", "\xE2\x84\xA2"}},
+        {"FileName",
+         [&](Document& doc) {
+             doc.Select(doc.Tree().Root()->Child(1));
+             doc.SaveRightNow(euro + ".pl", {}, {});
+         },
+         oxel::TextNotHeld{"the name of file 2", euro}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        ASSERT_TRUE(doc.ChangeEncoding(kUtf8));
+        for (const char* file : {"Post.pl", "Display.pl"}) {
+            doc.AddAction(oxel::kKindEditFile);
+            doc.SaveRightNow(file, {}, {});
+            doc.AddAction(oxel::kKindAddAfter);
+            doc.SaveRightNow({}, "s", "a \xC3\xA9");
+        }
+        c.put(doc);
+        const std::optional<oxel::TextNotHeld> found = doc.FirstTextNotHeld(kSingle);
+        ASSERT_EQ(found.has_value(), c.expected.has_value());
+        if (found) {
+            EXPECT_EQ(found->field, c.expected->field);
+            EXPECT_EQ(found->character, c.expected->character);
+        }
+        EXPECT_EQ(doc.ChangeEncoding(kSingle), !c.expected.has_value());
+    }
 }
 
 }  // namespace

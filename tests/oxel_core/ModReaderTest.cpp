@@ -250,7 +250,9 @@ TEST_F(OpenFileTest, CompleteReadSetsCaptionClearsModifiedAndRecordsFile) {
 TEST_F(OpenFileTest, MissingClosingTagLeavesModifiedPartialDocument) {
     Open("<edit file>\nf\n</edit file>\n<search for>\ns\n");
     EXPECT_EQ(m_result.status, OpenStatus::Incomplete);
-    EXPECT_EQ(m_doc.Caption(), "Oxel");
+    // Saving it over its file would lose the rest: the document and its caption say so.
+    EXPECT_TRUE(m_doc.ReadInPart());
+    EXPECT_EQ(m_doc.Caption(), "Oxel - " + m_dir.file("my.mod") + " (read in part)");
     EXPECT_EQ(m_doc.CurrentFile(), m_dir.file("my.mod"));
     EXPECT_TRUE(m_doc.Modified());
     EXPECT_FALSE(m_doc.Loading());
@@ -258,6 +260,17 @@ TEST_F(OpenFileTest, MissingClosingTagLeavesModifiedPartialDocument) {
     EXPECT_EQ(Dump(m_doc), "file[<edit file> f] f\n");
     ASSERT_EQ(m_box.requests.size(), 1u);
     EXPECT_EQ(m_box.requests[0].text, "</search for>not found!");
+}
+
+TEST_F(OpenFileTest, BlocksThatOverlapTooMuchLeaveADocumentReadInPart) {
+    std::string text = "<id>\r\nKept\r\n</id>\r\n";
+    for (int i = 0; i < 40000; ++i) {
+        text += "<search for>\r\n";
+    }
+    Open(text + "</search for>\r\n<replace>\r\nr\r\n</replace>");
+    EXPECT_EQ(m_result.status, OpenStatus::TooMuchOverlap);
+    EXPECT_TRUE(m_doc.ReadInPart());
+    EXPECT_TRUE(m_doc.Modified());
 }
 
 TEST_F(OpenFileTest, UnreadableFileReportsPathAndReason) {

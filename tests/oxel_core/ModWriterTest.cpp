@@ -232,4 +232,43 @@ TEST_F(SaveTest, SavedFileOpensToTheSameDocument) {
     EXPECT_EQ(oxeltest::Dump(read), oxeltest::Dump(m_doc));
 }
 
+// A document read only in part stops being one once a save wrote it whole, and only then.
+TEST_F(SaveTest, ASaveEndsTheReadInPartNoteAFailedOneKeepsIt) {
+    struct Case {
+        const char* name;
+        bool saveAs;
+        bool fails;
+        const char* caption;  // with the file's path in place of %
+    };
+    const Case cases[] = {
+        {"Save", false, false, "Oxel - %"},
+        {"SaveAs", true, false, "% - Oxel"},
+        {"FailedSave", false, true, "Oxel - % (read in part)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        doc.SetCurrentFile(m_dir.file("half.mod"));
+        doc.MarkReadInPart();
+        testsupport::FaultyFileSystem fs(testsupport::FsCall::Write, c.fails ? 1 : 0, ENOSPC);
+        const auto error =
+            c.saveAs ? oxel::SaveAs(doc, m_dir.file("whole.mod"), fs) : oxel::Save(doc, fs);
+        EXPECT_EQ(error.has_value(), c.fails);
+        EXPECT_EQ(doc.ReadInPart(), c.fails);
+        std::string caption = c.caption;
+        caption.replace(caption.find('%'), 1, doc.CurrentFile());
+        EXPECT_EQ(doc.Caption(), caption);
+    }
+}
+
+TEST(ReadInPart, EmptyingTheDocumentForgetsIt) {
+    Document doc;
+    doc.SetCurrentFile("/mods/half.mod");
+    doc.MarkReadInPart();
+    EXPECT_TRUE(doc.ReadInPart());
+    doc.ClearAllValue();
+    EXPECT_FALSE(doc.ReadInPart());
+    EXPECT_EQ(doc.Caption(), "Oxel");
+}
+
 }  // namespace

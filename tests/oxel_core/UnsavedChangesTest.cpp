@@ -64,4 +64,42 @@ TEST(UnsavedChanges, ANewModIsCalledFile) {
     EXPECT_EQ(box.requests[0].text, "File has changed.\r\nDo you want to save the changes?");
 }
 
+TEST(SaveOverReadInPart, AWholeDocumentSavesToItsFileWithoutAQuestion) {
+    oxel::Document doc;
+    doc.SetCurrentFile("/mods/Quick Reply.mod");
+    doc.SetModified(true);
+    testsupport::ScriptedBoxFn box;
+    EXPECT_EQ(oxel::ConfirmSaveOverReadInPart(doc, box.fn()), oxel::SaveTarget::CurrentFile);
+    EXPECT_TRUE(box.requests.empty());
+}
+
+TEST(SaveOverReadInPart, TheAnswerDecidesAndNoIsTheDefault) {
+    struct Case {
+        const char* name;
+        BoxAnswer answer;
+        oxel::SaveTarget target;
+    };
+    const Case cases[] = {
+        {"YesReplacesTheFile", BoxAnswer::Yes, oxel::SaveTarget::CurrentFile},
+        {"NoSavesAsAnotherFile", BoxAnswer::No, oxel::SaveTarget::OtherFile},
+        {"CancelSavesNothing", BoxAnswer::Cancel, oxel::SaveTarget::None},
+        {"CloseBoxSavesNothing", BoxAnswer::Closed, oxel::SaveTarget::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        oxel::Document doc;
+        doc.SetCurrentFile("/mods/Quick Reply.mod");
+        doc.MarkReadInPart();
+        testsupport::ScriptedBoxFn box(c.answer);
+        EXPECT_EQ(oxel::ConfirmSaveOverReadInPart(doc, box.fn()), c.target);
+        ASSERT_EQ(box.requests.size(), 1u);
+        EXPECT_EQ(box.requests[0].buttons, modcommon::BoxButtons::YesNoCancel);
+        EXPECT_EQ(box.requests[0].defaultButton, BoxAnswer::No);
+        EXPECT_EQ(box.requests[0].text,
+                  "/mods/Quick Reply.mod could be read only in part, and this document holds "
+                  "only what was read.\r\nReplacing the file with it loses the rest of the "
+                  "file.\r\n\r\nReplace it anyway? (No saves the document as another file.)");
+    }
+}
+
 }  // namespace

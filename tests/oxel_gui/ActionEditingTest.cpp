@@ -279,13 +279,40 @@ TEST_F(ActionEditingTest, BrowseStoresThePathRelativeToTheForumScript) {
 TEST_F(ActionEditingTest, ClicksAndKeysInTheTreeShowTheStepNumber) {
     openTwoFileMod();
     auto* status = child<QLabel>("StatusBarPanel");
-    EXPECT_EQ(status->text(), "Step #");
+    EXPECT_EQ(status->text(), "Step #0/Total Steps: 3");
     clickNode(nodeAt(2));
     EXPECT_EQ(status->text(), "Step #2/Total Steps: 3");
     QTest::keyClick(child<QTreeView>("tvActions"), Qt::Key_Down);
     EXPECT_EQ(status->text(), "Step #0/Total Steps: 3") << "a file node";
     QTest::keyClick(child<QTreeView>("tvActions"), Qt::Key_Down);
     EXPECT_EQ(status->text(), "Step #3/Total Steps: 3");
+}
+
+// The step panel is true after every change, not only after clicks and keys in the tree.
+TEST_F(ActionEditingTest, TheStepPanelFollowsEveryChangeOfSelectionAndTree) {
+    openTwoFileMod();
+    auto* status = child<QLabel>("StatusBarPanel");
+    EXPECT_EQ(status->text(), "Step #0/Total Steps: 3") << "just opened";
+
+    // As the Check tab selects a step: through the document, without the tree's events.
+    doc().Select(nodeAt(4));
+    EXPECT_EQ(status->text(), "Step #3/Total Steps: 3");
+
+    // Dragged onto the first step, it becomes step 1 while it stays selected.
+    oxel::ActionNode* dragged = nodeAt(4);
+    ASSERT_TRUE(drop(dragged, nodeAt(1)));
+    ASSERT_EQ(doc().Selected(), dragged);
+    EXPECT_EQ(status->text(), "Step #1/Total Steps: 3");
+
+    ASSERT_TRUE(trigger("actAddAfter"));
+    EXPECT_EQ(status->text(), "Step #4/Total Steps: 4") << "added at the end of Post.pl";
+    clickNode(nodeAt(5));  // Display.pl, now without actions
+    ASSERT_TRUE(trigger("actDeleteAction"));
+    EXPECT_EQ(status->text(), "Step #0/Total Steps: 4") << "Post.pl selected";
+
+    m_boxes.queue(modcommon::BoxAnswer::No);  // the changes are not saved
+    ASSERT_TRUE(trigger("actNew"));
+    EXPECT_EQ(status->text(), "Step #0/Total Steps: 0") << "an empty tree";
 }
 
 TEST_F(ActionEditingTest, F11AndF12ExpandAndCollapseTheWholeTree) {

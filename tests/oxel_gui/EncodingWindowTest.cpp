@@ -175,7 +175,22 @@ TEST_F(EncodingWindowTest, TheSwitchCommandReencodesAndRefusesWhatSingleByteCann
     EXPECT_EQ(statusEncoding(), "UTF-8");
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].kind, modcommon::BoxKind::Error);
+    EXPECT_EQ(m_boxes.requests()[0].text,
+              "This mod holds \"\xE2\x82\xAC\" in Version, which single-byte text cannot hold; it "
+              "stays UTF-8.\r\nTake that character out first to switch it to single-byte.");
     EXPECT_EQ(doc().Value(oxel::Property::Version), "\xE2\x82\xAC");
+
+    // In a step, the refusal names the step as the status bar numbers it.
+    child<QLineEdit>("edtVersion")->clear();
+    showTab("tsModAction");
+    clickNode(nodeAt(4));
+    child<QPlainTextEdit>("memAndAction")->setPlainText(QString::fromUtf8("\xE2\x84\xA2"));
+    m_boxes.clear();
+    ASSERT_TRUE(trigger("actSwitchEncoding"));
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_NE(m_boxes.requests()[0].text.find("\"\xE2\x84\xA2\" in step 3's action text"),
+              std::string::npos)
+        << m_boxes.requests()[0].text;
 }
 
 }  // namespace

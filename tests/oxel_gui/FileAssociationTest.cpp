@@ -257,7 +257,8 @@ TEST(FileAssociationRegistryFailure, ARefusedRegistryWriteIsReported) {
     EXPECT_EQ(oxelgui::AssociationFailureText(true, *failure),
               "Could not associate .mod files with Oxel.\r\n" + dir.file("blocker") +
                   "/\r\nThe folder cannot be made (File exists)\r\n\r\nThe option stays on; "
-                  "when that is put right, switch it off and on again in Tool > Preferences.");
+                  "when that is put right, switch it off and on again in Tool > Preference... "
+                  "(\"Association with MOD file (*.mod)\").");
     EXPECT_FALSE(std::filesystem::exists(dir.file("data")));
     EXPECT_TRUE(runs.empty());
 }

@@ -182,10 +182,58 @@ TEST_F(MainWindowFilesTest, AMissingClosingTagLeavesAPartialModifiedDocument) {
 
     ASSERT_EQ(m_boxes.texts().size(), 1u);
     EXPECT_EQ(m_boxes.texts()[0], "</search for>not found!");
-    EXPECT_EQ(caption(), "Oxel");
+    EXPECT_EQ(caption(), QString::fromStdString("Oxel - " + path + " (read in part)"));
     EXPECT_EQ(field("edtId"), "Half");
     EXPECT_TRUE(doc().Modified());
     EXPECT_TRUE(window().settings().recentFiles.Items().empty());
+}
+
+// Ctrl+S on a mod read only in part must not cut the file down to what was read.
+TEST_F(MainWindowFilesTest, SavingAModReadInPartAsksBeforeReplacingTheFile) {
+    struct Case {
+        const char* name;
+        BoxAnswer answer;
+        std::optional<QString> saveAsPath;  // the Save As dialog's answer, when it is shown
+        bool fileReplaced;
+        bool savedElsewhere;
+    };
+    const Case cases[] = {
+        {"NoSavesAsAnotherFile", BoxAnswer::No, QStringLiteral("whole"), false, true},
+        {"NoThenSaveAsCancelled", BoxAnswer::No, std::nullopt, false, false},
+        {"CancelSavesNothing", BoxAnswer::Cancel, std::nullopt, false, false},
+        {"YesReplacesIt", BoxAnswer::Yes, std::nullopt, true, false},
+    };
+    const std::string original =
+        Mod({"<id>", "Half", "</id>", "<edit file>", "Sources/Post.pl", "</edit file>",
+             "<search for>", "    print $form;", "</search for>", "<add after>", "x"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeMod("broken.mod", original);
+        const std::string other = m_dir.file("mods/whole.mod");
+        std::filesystem::remove(other);
+        makeWindow();
+        open(path);
+        ASSERT_TRUE(doc().ReadInPart());
+        m_boxes.clear();
+        m_boxes.queue(c.answer);
+        if (c.answer == BoxAnswer::No) {
+            m_dialogs.queueSave(c.saveAsPath ? std::optional<QString>(QString::fromStdString(other))
+                                             : std::nullopt);
+        }
+        QTest::keyClick(&window(), Qt::Key_S, Qt::ControlModifier);
+
+        ASSERT_EQ(m_boxes.requests().size(), 1u);
+        EXPECT_EQ(m_boxes.requests()[0].defaultButton, BoxAnswer::No);
+        EXPECT_NE(m_boxes.requests()[0].text.find(path + " could be read only in part"),
+                  std::string::npos);
+        EXPECT_EQ(testsupport::ReadFile(path) == original, !c.fileReplaced);
+        EXPECT_EQ(std::filesystem::exists(other), c.savedElsewhere);
+        const bool saved = c.fileReplaced || c.savedElsewhere;
+        EXPECT_EQ(doc().Modified(), !saved);
+        EXPECT_EQ(doc().ReadInPart(), !saved);
+        EXPECT_EQ(doc().CurrentFile(), c.savedElsewhere ? other : path);
+        destroyWindow();
+    }
 }
 
 TEST_F(MainWindowFilesTest, TheGuardAsksWithTheFileNameAndFollowsTheAnswer) {

@@ -45,6 +45,17 @@ bool UniformBreaks(const std::string& bytes, const std::string& asCrLf, bool crl
     return crlf ? asCrLf == bytes : bytes.find('\r') == std::string::npos;
 }
 
+// The encoding the changed texts' own bytes show; nothing while they are plain ASCII.
+std::optional<modcommon::TextEncoding> ChangesEncodingEvidence(const FolderChanges& changes) {
+    std::string forumTexts;
+    for (const ChangedFile& file : changes.files) {
+        for (const ChangeStep& step : file.steps) {
+            forumTexts.append(step.searchText).append(step.actionText);
+        }
+    }
+    return oxel::EncodingEvidence(forumTexts);
+}
+
 }  // namespace
 
 size_t FolderChanges::ActionCount() const {
@@ -116,21 +127,29 @@ FolderChanges CompareFolders(const std::string& originalFolder, const std::strin
     return out;
 }
 
-void FillDocument(oxel::Document& doc, const FolderChanges& changes, const std::string& name,
-                  const std::string& version, const std::string& author) {
-    std::string forumTexts;
-    for (const ChangedFile& file : changes.files) {
-        for (const ChangeStep& step : file.steps) {
-            forumTexts.append(step.searchText).append(step.actionText);
+std::optional<PropertyNotHeld> FirstPropertyNotHeld(const FolderChanges& changes,
+                                                    const std::string& name,
+                                                    const std::string& version,
+                                                    const std::string& author) {
+    const std::optional<modcommon::TextEncoding> shown = ChangesEncodingEvidence(changes);
+    const modcommon::TextEncoding encoding = shown.value_or(modcommon::TextEncoding::Latin1);
+    const std::pair<oxel::Property, const std::string&> given[] = {
+        {oxel::Property::Id, name},
+        {oxel::Property::Version, version},
+        {oxel::Property::Author, author}};
+    for (const auto& [property, text] : given) {
+        if (auto character = oxel::FirstCharacterNotHeld(modcommon::DisplayUtf8(text), encoding)) {
+            return PropertyNotHeld{property, std::move(*character), shown.has_value()};
         }
     }
-    const std::optional<modcommon::TextEncoding> shown = oxel::EncodingEvidence(forumTexts);
-    doc.SetEncoding(shown.value_or(modcommon::TextEncoding::Latin1), shown.has_value());
+    return std::nullopt;
+}
 
+void FillDocument(oxel::Document& doc, const FolderChanges& changes, const std::string& name,
+                  const std::string& version, const std::string& author) {
+    const std::optional<modcommon::TextEncoding> shown = ChangesEncodingEvidence(changes);
+    doc.SetEncoding(shown.value_or(modcommon::TextEncoding::Latin1), shown.has_value());
     doc.SetLoading(true);
-    doc.SetValue(oxel::Property::Id, oxel::InModEncoding(name, doc.Encoding()));
-    doc.SetValue(oxel::Property::Version, oxel::InModEncoding(version, doc.Encoding()));
-    doc.SetValue(oxel::Property::Author, oxel::InModEncoding(author, doc.Encoding()));
     oxel::ActionTree& tree = doc.Tree();
     for (const ChangedFile& file : changes.files) {
         oxel::ActionNode* fileNode =
@@ -140,6 +159,13 @@ void FillDocument(oxel::Document& doc, const FolderChanges& changes, const std::
                         std::string(oxel::KindTable(step.kind).caption));
         }
     }
+    // Never UTF-8 properties among single-byte texts: the texts follow them instead.
+    if (FirstPropertyNotHeld(changes, name, version, author)) {
+        doc.ChangeEncoding(modcommon::TextEncoding::Utf8);
+    }
+    doc.SetValue(oxel::Property::Id, oxel::InModEncoding(name, doc.Encoding()));
+    doc.SetValue(oxel::Property::Version, oxel::InModEncoding(version, doc.Encoding()));
+    doc.SetValue(oxel::Property::Author, oxel::InModEncoding(author, doc.Encoding()));
     doc.SetLoading(false);
     doc.SetModified(true);
 }

@@ -13,6 +13,18 @@ constexpr const char* kUsage =
     "usage: oxel --from-changes ORIGINAL EDITED --output FILE.mod [--name TEXT] "
     "[--version TEXT] [--author TEXT]\n";
 
+// The option that gave a property.
+const char* OptionOf(oxel::Property property) {
+    switch (property) {
+        case oxel::Property::Version:
+            return "--version";
+        case oxel::Property::Author:
+            return "--author";
+        default:
+            return "--name";
+    }
+}
+
 }  // namespace
 
 int RunFromChanges(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -46,6 +58,28 @@ int RunFromChanges(const std::vector<std::string>& args, std::ostream& out, std:
     const FolderChanges changes = CompareFolders(folders[0], folders[1]);
     if (!changes.error.empty()) {
         err << "oxel: " << changes.error << "\n";
+        return kUsageError;
+    }
+    if (changes.files.empty()) {
+        if (changes.left.empty()) {
+            err << "oxel: no changes: the files of " << folders[0] << " and " << folders[1]
+                << " are alike; no mod written\n";
+        } else {
+            err << "oxel: no change between " << folders[0] << " and " << folders[1]
+                << " that a mod can make; no mod written\n"
+                << Summary(changes);
+        }
+        return kNoChanges;
+    }
+    if (auto notHeld = FirstPropertyNotHeld(changes, values["--name"], values["--version"],
+                                            values["--author"])) {
+        err << "oxel: " << OptionOf(notHeld->property) << " holds \"" << notHeld->character
+            << "\", which the mod's single-byte text can't hold ("
+            << (notHeld->shownByForum ? "the changed forum files are single-byte"
+                                      : "the changes are plain ASCII, and a forum is "
+                                        "single-byte unless its files show UTF-8")
+            << "). Give the " << oxel::PropertyName(notHeld->property)
+            << " without it; no mod written\n";
         return kUsageError;
     }
     oxel::Document doc;

@@ -6,6 +6,12 @@
 
 namespace oxel {
 
+std::string_view PropertyName(Property property) {
+    static constexpr std::array<std::string_view, kPropertyCount> kNames = {
+        "Mod Name", "Version", "Description", "Author", "Homepage"};
+    return kNames[static_cast<size_t>(property)];
+}
+
 Document::Document() : m_caption(kProgramTitle) {}
 
 template <typename F>
@@ -28,6 +34,14 @@ void Document::SetValue(Property property, std::string value) {
     slot = std::move(value);
     Notify([&](DocumentObserver& o) { o.PropertyChanged(property); });
     SetModified(true);
+}
+
+void Document::SetLoading(bool loading) {
+    const bool ended = m_loading && !loading;
+    m_loading = loading;
+    if (ended) {
+        Notify([](DocumentObserver& o) { o.LoadingEnded(); });
+    }
 }
 
 void Document::SetEncoding(TextEncoding encoding, bool settled) {
@@ -99,6 +113,50 @@ bool Document::ChangeEncoding(TextEncoding encoding) {
     return true;
 }
 
+std::optional<TextNotHeld> Document::FirstTextNotHeld(TextEncoding encoding) const {
+    auto notHeld = [&](std::string_view bytes) {
+        const std::string utf8 =
+            m_encoding == TextEncoding::Utf8 ? std::string(bytes) : modcommon::Latin1ToUtf8(bytes);
+        return FirstCharacterNotHeld(utf8, encoding);
+    };
+    for (int p = 0; p < kPropertyCount; ++p) {
+        const auto property = static_cast<Property>(p);
+        if (auto character = notHeld(Value(property))) {
+            return TextNotHeld{std::string(PropertyName(property)), std::move(*character)};
+        }
+    }
+    int files = 0;
+    int steps = 0;
+    for (const ActionNode* node : m_tree.PreOrder()) {
+        // Numbered as the status bar numbers steps.
+        const bool step = node->Level() == 1;
+        steps += step ? 1 : 0;
+        const TItem& item = node->Item();
+        if (item.Kind == kKindEditFile) {
+            ++files;
+            for (std::string_view text :
+                 {std::string_view(item.FileToEdit), std::string_view(node->Caption())}) {
+                if (auto character = notHeld(text)) {
+                    return TextNotHeld{"the name of file " + std::to_string(files),
+                                       std::move(*character)};
+                }
+            }
+            continue;
+        }
+        auto field = [&](const char* text) {
+            return step ? "step " + std::to_string(steps) + "'s " + text
+                        : std::string("the ") + text + " of an action outside any file";
+        };
+        if (auto character = notHeld(item.SearchText)) {
+            return TextNotHeld{field("search text"), std::move(*character)};
+        }
+        if (auto character = notHeld(item.ActionText)) {
+            return TextNotHeld{field("action text"), std::move(*character)};
+        }
+    }
+    return std::nullopt;
+}
+
 bool Document::TakeForumEncoding(std::string_view forumBytes) {
     if (m_encodingSettled) {
         return false;
@@ -117,6 +175,19 @@ void Document::SetModified(bool modified) {
     }
     m_modified = modified;
     Notify([](DocumentObserver& o) { o.ModifiedChanged(); });
+}
+
+void Document::MarkReadInPart() {
+    m_readInPart = true;
+    SetCaption(std::string(kProgramTitle) + " - " + m_currentFile + " (read in part)");
+}
+
+void Document::ClearReadInPart() {
+    if (!m_readInPart) {
+        return;
+    }
+    m_readInPart = false;
+    UpdateCaption();
 }
 
 void Document::SetCaption(std::string caption) {
@@ -148,6 +219,7 @@ void Document::Select(ActionNode* node, bool previewEmpty) {
 void Document::ClearAllValue() {
     SetCaption(std::string(kProgramTitle));
     m_currentFile.clear();
+    m_readInPart = false;
     for (int p = 0; p < kPropertyCount; ++p) {
         SetValue(static_cast<Property>(p), std::string());
     }
@@ -161,7 +233,7 @@ void Document::ClearAllValue() {
     // Deselect first, so nobody listening to the tree's removals sees a freed node selected.
     Select(nullptr);
     m_tree.Clear();
-    m_loading = wasLoading;
+    SetLoading(wasLoading);
     SetEncoding(TextEncoding::Latin1, false);
 }
 
@@ -181,7 +253,7 @@ ActionNode* Document::AddAction(int32_t kind, bool previewEmpty) {
         const bool wasLoading = m_loading;
         m_loading = true;
         added = m_tree.Append(parent, ActionItem(kind, {}, {}), std::move(caption));
-        m_loading = wasLoading;
+        SetLoading(wasLoading);
     }
     if (added == nullptr) {
         return nullptr;

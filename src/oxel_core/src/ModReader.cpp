@@ -266,11 +266,13 @@ OpenResult OpenFile(Document& doc, RecentFiles& recent, const modcommon::Message
             recent.AddMRU(doc.CurrentFile());
             return {OpenStatus::Loaded, {}};
         case ReadStatus::MissingClosingTag:
+            doc.MarkReadInPart();
             doc.SetModified(true);
             return {OpenStatus::Incomplete, {}};
         case ReadStatus::TooMuchOverlap:
             break;
     }
+    doc.MarkReadInPart();
     doc.SetModified(true);
     return {OpenStatus::TooMuchOverlap,
             {doc.CurrentFile(), "its blocks overlap too much to be read"}};

@@ -87,6 +87,7 @@ std::optional<modcommon::FileFailure> Save(Document& doc, modcommon::FileSystem&
     if (auto error = WriteDocument(doc, doc.CurrentFile(), fs)) {
         return error;
     }
+    doc.ClearReadInPart();
     doc.SetModified(false);
     return std::nullopt;
 }
@@ -97,6 +98,7 @@ std::optional<modcommon::FileFailure> SaveAs(Document& doc, const std::string& p
         return error;
     }
     doc.SetCurrentFile(path);
+    doc.ClearReadInPart();
     doc.SetCaption(path + " - " + std::string(kProgramTitle));
     doc.SetModified(false);
     return std::nullopt;

@@ -20,4 +20,25 @@ bool ConfirmUnsavedChanges(const Document& doc, const modcommon::MessageBoxFn& b
     }
 }
 
+SaveTarget ConfirmSaveOverReadInPart(const Document& doc, const modcommon::MessageBoxFn& box) {
+    if (!doc.ReadInPart()) {
+        return SaveTarget::CurrentFile;
+    }
+    modcommon::BoxRequest request{
+        modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNoCancel, std::string(kProgramTitle),
+        doc.CurrentFile() +
+            " could be read only in part, and this document holds only what was read.\r\n"
+            "Replacing the file with it loses the rest of the file.\r\n\r\n"
+            "Replace it anyway? (No saves the document as another file.)"};
+    request.defaultButton = modcommon::BoxAnswer::No;
+    switch (box(request)) {
+        case modcommon::BoxAnswer::Yes:
+            return SaveTarget::CurrentFile;
+        case modcommon::BoxAnswer::No:
+            return SaveTarget::OtherFile;
+        default:
+            return SaveTarget::None;
+    }
+}
+
 }  // namespace oxel

@@ -89,7 +89,7 @@ std::string AssociationFailureText(bool on, const modcommon::FileFailure& failur
                                   failure, "\r\n") +
            "\r\n\r\nThe option stays " + (on ? "on" : "off") +
            "; when that is put right, switch it " + (on ? "off and on" : "on and off") +
-           " again in Tool > Preferences.";
+           " again in Tool > Preference... (\"Association with MOD file (*.mod)\").";
 }
 
 platform::XdgAssociation DesktopModAssociation() {

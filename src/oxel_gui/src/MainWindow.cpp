@@ -82,6 +82,7 @@ TFormMain::TFormMain(std::string programPath, oxelgui::MainWindowServices servic
     }
     SetInputFieldEnabled();
     updateActions();
+    UpdateStepStatus();
 }
 
 TFormMain::~TFormMain() {
@@ -89,6 +90,7 @@ TFormMain::~TFormMain() {
     for (QObject* child : findChildren<QObject*>()) {
         QObject::disconnect(child, nullptr, this, nullptr);
     }
+    QObject::disconnect(m_model.get(), nullptr, this, nullptr);
     m_doc.RemoveObserver(this);
     // It observes the document, which goes before the child widgets do.
     delete m_checkTab;
@@ -157,16 +159,6 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        case QEvent::MouseButtonRelease:
-            if (watched == m_actionsTab->tree()->viewport()) {
-                UpdateStepStatus();
-            }
-            break;
-        case QEvent::KeyRelease:
-            if (watched == m_actionsTab->tree()) {
-                UpdateStepStatus();
-            }
-            break;
         default:
             break;
     }
@@ -197,6 +189,11 @@ void TFormMain::ModifiedChanged() {
 
 void TFormMain::SelectionChanged() {
     tvActionsChange();
+    UpdateStepStatus();
+}
+
+void TFormMain::LoadingEnded() {
+    UpdateStepStatus();
 }
 
 void TFormMain::Cleared() {

@@ -34,6 +34,15 @@ void TFormMain::connectFields() {
 
     connect(m_actionsTab, &oxelgui::ActionsTab::fieldsEdited, this, &TFormMain::SaveRightNow);
 
+    // The step panel follows the selection (SelectionChanged) and every change of the tree: a
+    // step moved, added or taken out renumbers the selected one without selecting anything.
+    oxelgui::ActionTreeModel* model = m_model.get();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TFormMain::UpdateStepStatus);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TFormMain::UpdateStepStatus);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &TFormMain::UpdateStepStatus);
+    connect(model, &QAbstractItemModel::modelReset, this, &TFormMain::UpdateStepStatus);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TFormMain::UpdateStepStatus);
+
     // The six text fields share one context menu and take dropped files as the window does.
     for (QWidget* field : std::initializer_list<QWidget*>{
              m_propertyTab->descriptionEdit(), m_actionsTab->searchEdit(),
@@ -199,7 +208,13 @@ void TFormMain::actBrowseFileToEditExecute() {
     showEditingFile(chosenPath);
 }
 
+// The one place the step panel is written: from the selection and the tree as they are now.
 void TFormMain::UpdateStepStatus() {
+    // A load changes the tree node by node; counting after each would make opening a large
+    // mod slow. LoadingEnded catches up once.
+    if (m_doc.Loading()) {
+        return;
+    }
     m_stepLabel->setText(platform::PathText(m_doc.StepStatusText()));
 }
 

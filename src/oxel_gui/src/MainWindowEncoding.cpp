@@ -32,13 +32,21 @@ void SetPlainTextKeepingCaret(QPlainTextEdit& field, const QString& text) {
 
 }  // namespace
 
+bool TFormMain::askSwitchToUtf8(const std::string& what, const std::string& noMeans,
+                                const std::string& risk) {
+    modcommon::BoxRequest request{
+        modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNo, std::string(oxel::kProgramTitle),
+        "This mod's text is single-byte, which cannot hold " + what + ".\r\n" +
+            (risk.empty() ? "" : risk + "\r\n") + "Switch the mod to UTF-8? (No " + noMeans + ".)"};
+    if (!risk.empty()) {
+        request.defaultButton = modcommon::BoxAnswer::No;
+    }
+    return m_box(request) == modcommon::BoxAnswer::Yes;
+}
+
 bool TFormMain::switchToHoldTypedText() {
-    const modcommon::BoxAnswer answer =
-        m_box({modcommon::BoxKind::Warning, modcommon::BoxButtons::YesNo,
-               std::string(oxel::kProgramTitle),
-               "This mod's text is single-byte, which cannot hold the character just typed.\r\n"
-               "Switch the mod to UTF-8? (No takes the typing back.)"});
-    return answer == modcommon::BoxAnswer::Yes && changeEncoding(modcommon::TextEncoding::Utf8);
+    return askSwitchToUtf8("the character just typed", "takes the typing back") &&
+           changeEncoding(modcommon::TextEncoding::Utf8);
 }
 
 bool TFormMain::changeEncoding(modcommon::TextEncoding encoding) {
@@ -71,9 +79,14 @@ void TFormMain::restoreInputFields() {
 void TFormMain::actSwitchEncodingExecute() {
     const modcommon::TextEncoding target = Other(m_doc.Encoding());
     if (!changeEncoding(target)) {
+        const std::optional<oxel::TextNotHeld> notHeld = m_doc.FirstTextNotHeld(target);
+        const std::string where =
+            notHeld ? "\"" + notHeld->character + "\" in " + notHeld->field : "a character";
         m_box({modcommon::BoxKind::Error, modcommon::BoxButtons::Ok,
                std::string(oxel::kProgramTitle),
-               "This mod holds characters that single-byte text cannot hold; it stays UTF-8."});
+               "This mod holds " + where +
+                   ", which single-byte text cannot hold; it stays UTF-8.\r\n"
+                   "Take that character out first to switch it to single-byte."});
     }
     showEncoding();
 }

@@ -113,6 +113,15 @@ void TFormMain::actSaveExecute() {
         actSaveAsExecute();
         return;
     }
+    switch (oxel::ConfirmSaveOverReadInPart(m_doc, m_box)) {
+        case oxel::SaveTarget::CurrentFile:
+            break;
+        case oxel::SaveTarget::OtherFile:
+            actSaveAsExecute();
+            return;
+        case oxel::SaveTarget::None:
+            return;
+    }
     AssembleMod();
     if (const auto error = oxel::Save(m_doc, m_fs)) {
         showFileError("Cannot create file", *error);

@@ -90,10 +90,12 @@ int ExecNewFromChangesDialog(NewFromChangesDialog& dialog) {
     return dialog.exec();
 }
 
-std::optional<ChangeFolders> AskChangeFolders(QWidget* parent, const std::string& originalFolder,
+std::optional<ChangeFolders> AskChangeFolders(QWidget* parent, const ChangeFolders& start,
                                               platform::FileDialogService& dialogs,
                                               const NewFromChangesRunner& run) {
-    NewFromChangesDialog dialog(dialogs, platform::PathText(originalFolder), parent);
+    NewFromChangesDialog dialog(dialogs, platform::PathText(start.original), parent);
+    dialog.editedField()->setText(platform::PathText(start.edited));
+    dialog.nameField()->setText(QString::fromStdString(start.name));
     if (run(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }

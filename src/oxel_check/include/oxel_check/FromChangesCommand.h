@@ -12,10 +12,13 @@ namespace oxelcheck {
 inline constexpr const char* kFromChangesOption = "--from-changes";
 
 // Exit codes: every change is in the mod; some could not be expressed (the mod is still
-// written with the rest); a usage error, an unreadable folder or an unwritable mod.
+// written with the rest); a usage error, an unreadable folder, a name, version or author the
+// mod's encoding can't hold, or an unwritable mod; no change a mod can make (the folders are
+// alike, or every difference is left out), so no mod is written.
 inline constexpr int kAllChanges = 0;
 inline constexpr int kSomeChangesLeft = 1;
 inline constexpr int kUsageError = 2;
+inline constexpr int kNoChanges = 3;
 
 // `args` are the program's arguments after its name, the first being "--from-changes". Prints
 // the summary to `out` and problems to `err`.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,16 @@ inline constexpr std::string_view kProgramTitle = "Oxel";
 enum class Property { Id, Version, Description, Author, Homepage };
 inline constexpr int kPropertyCount = 5;
 
+// The property's name as its field's label shows it: "Mod Name", "Version", ...
+std::string_view PropertyName(Property property);
+
+// A text of the mod that an encoding can't hold: where it stands ("Author", "step 3's search
+// text") and its first character that can't be held, as UTF-8.
+struct TextNotHeld {
+    std::string field;
+    std::string character;
+};
+
 class DocumentObserver {
   public:
     virtual ~DocumentObserver() = default;
@@ -31,6 +42,9 @@ class DocumentObserver {
     virtual void SelectionChanged() {}
     // The texts are now bytes of another encoding (each text was re-encoded before).
     virtual void EncodingChanged() {}
+    // The program has finished filling or emptying the tree (Loading() is false again): a
+    // view that skips the tree's changes meanwhile catches up once.
+    virtual void LoadingEnded() {}
     // ClearAllValue has emptied the document: the input fields, the preview and the
     // editing-file view are to be emptied too.
     virtual void Cleared() {}
@@ -61,17 +75,28 @@ class Document {
     // settles the encoding. False, with nothing changed, when some text can't be held in it.
     // Marks the document modified when a byte changed.
     bool ChangeEncoding(TextEncoding encoding);
+    // The first text, in file order, that `encoding` can't hold: what ChangeEncoding refused.
+    std::optional<TextNotHeld> FirstTextNotHeld(TextEncoding encoding) const;
     // A forum file was loaded for editing: an unsettled mod takes the encoding its bytes
     // show (see EncodingEvidence). True when the mod's encoding changed.
     bool TakeForumEncoding(std::string_view forumBytes);
 
     const std::string& CurrentFile() const { return m_currentFile; }
     void SetCurrentFile(std::string path) { m_currentFile = std::move(path); }
+    // The file could not be read to its end (a block without its closing tag, blocks that
+    // overlap too much): the document holds only part of it, and saving it over the file
+    // would lose the rest. Cleared by emptying the document and by a save.
+    bool ReadInPart() const { return m_readInPart; }
+    // Marks it so; the caption names the file and says it was read in part.
+    void MarkReadInPart();
+    // A save wrote the document whole: the caption drops the note when it still has it.
+    void ClearReadInPart();
     bool Modified() const { return m_modified; }
     void SetModified(bool modified);
     // Set while the program itself fills or empties the tree.
     bool Loading() const { return m_loading; }
-    void SetLoading(bool loading) { m_loading = loading; }
+    // Observers hear LoadingEnded when it is cleared.
+    void SetLoading(bool loading);
     bool ReloadEditingFile() const { return m_reloadEditingFile; }
     void SetReloadEditingFile(bool reload) { m_reloadEditingFile = reload; }
 
@@ -130,6 +155,7 @@ class Document {
     std::string m_currentFile;
     std::string m_caption;
     bool m_modified = false;
+    bool m_readInPart = false;
     bool m_loading = false;
     bool m_reloadEditingFile = false;
     TextEncoding m_encoding = TextEncoding::Latin1;

@@ -23,6 +23,10 @@ std::optional<TextEncoding> EncodingEvidence(std::string_view bytes);
 // Text given as UTF-8, as bytes of `encoding`; nothing when a character can't be held.
 std::optional<std::string> EncodeText(std::string_view utf8, TextEncoding encoding);
 
+// The first character of `utf8` that `encoding` can't hold, as UTF-8 (a byte that is not
+// UTF-8 comes back alone); nothing when every character can be held.
+std::optional<std::string> FirstCharacterNotHeld(std::string_view utf8, TextEncoding encoding);
+
 // Text the user gave (a name typed, the settings' author; UTF-8 where it is valid) as bytes of
 // `encoding`; kept as it is where that can't hold it.
 std::string InModEncoding(std::string_view given, TextEncoding encoding);

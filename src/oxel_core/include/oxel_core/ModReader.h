@@ -31,7 +31,7 @@ ReadStatus ReadModText(Document& doc, std::string_view text, const modcommon::Me
 
 enum class OpenStatus {
     Loaded,          // caption "Oxel - <file>", not modified, recorded in the recent files
-    Incomplete,      // missing closing tag: partly read, modified, caption unchanged
+    Incomplete,      // missing closing tag: read in part (see Document::ReadInPart), modified
     Unreadable,      // `error` says why; the document is unchanged
     TooMuchOverlap,  // partly read like Incomplete; `error` says why
 };

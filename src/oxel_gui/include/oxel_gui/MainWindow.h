@@ -153,6 +153,11 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     // Field text as the document's bytes, and back; nothing when the encoding can't hold it.
     QString toField(const std::string& bytes) const;
     std::optional<std::string> toBytes(const QString& text) const;
+    // Asks whether a single-byte mod is to become UTF-8 to hold `what` ("the character just
+    // typed"); `noMeans` says what No does. A `risk` of the switch is told, and makes No the
+    // default. True for Yes; nothing is switched here.
+    bool askSwitchToUtf8(const std::string& what, const std::string& noMeans,
+                         const std::string& risk = {});
     // Typed text the mod's encoding can't hold: asks to switch the mod to UTF-8. True when
     // it did; false when the typing is to be taken back.
     bool switchToHoldTypedText();
@@ -178,6 +183,7 @@ class TFormMain final : public QMainWindow, private oxel::DocumentObserver {
     void SelectionChanged() override;
     void Cleared() override;
     void EncodingChanged() override;
+    void LoadingEnded() override;
 
     std::string m_programPath;
     platform::MessageBoxService& m_boxes;

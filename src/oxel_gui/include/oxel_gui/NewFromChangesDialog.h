@@ -1,7 +1,7 @@
 // File > New From Changes...: asks for the original forum folder, the edited copy of it and a
 // name for the mod. The comparison itself is oxelcheck::CompareFolders.
 //
-//   if (auto folders = oxelgui::AskChangeFolders(this, forumFolder, dialogs, runner)) ...
+//   if (auto folders = oxelgui::AskChangeFolders(this, {forumFolder, "", ""}, dialogs, runner)) ...
 #pragma once
 
 #include <QDialog>
@@ -50,9 +50,9 @@ struct ChangeFolders {
     std::string name;  // the new mod's name
 };
 
-// The dialog, starting with `originalFolder` (the forum of the settings, or empty); nothing
-// when it is cancelled.
-std::optional<ChangeFolders> AskChangeFolders(QWidget* parent, const std::string& originalFolder,
+// The dialog, its fields filled from `start` (at first the forum of the settings; after a
+// refusal what the user gave, to be put right); nothing when it is cancelled.
+std::optional<ChangeFolders> AskChangeFolders(QWidget* parent, const ChangeFolders& start,
                                               platform::FileDialogService& dialogs,
                                               const NewFromChangesRunner& run);
 
