@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "mod_engine/ApplyStep.h"
 #include "mod_engine/DataFiles.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "mod_engine/ApplyStep.h"
 #include "mod_engine/DataFiles.h"
 #include "oxel_check/FromChangesCommand.h"

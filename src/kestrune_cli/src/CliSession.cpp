@@ -9,7 +9,7 @@
 #include "kestrune_core/KestruneSettings.h"
 #include "kestrune_core/ModFolders.h"
 #include "kestrune_core/ModInfoView.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "kestrune_core/ScriptDetection.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"

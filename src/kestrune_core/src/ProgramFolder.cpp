@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "kestrune_core/ModFolders.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "kestrune_core/ProgramFolderLock.h"
 #include "kestrune_core/ScriptDetection.h"
 #include "mod_common/AsciiText.h"

@@ -14,7 +14,7 @@
 #include "kestrune_core/IniFile.h"
 #include "kestrune_core/InstallLog.h"
 #include "kestrune_core/Installer.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "kestrune_core/ProgramFolder.h"
 
 namespace kestrune::cli {

@@ -17,7 +17,7 @@
 
 #include "kestrune_core/ForumFiles.h"
 #include "kestrune_core/InstallRun.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "kestrune_core/ProgramFolder.h"
 #include "mod_common/FileSystem.h"
 #include "mod_common/Recovery.h"

@@ -31,7 +31,7 @@
 #include "kestrune_core/InstallRun.h"
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/ModInfoView.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "kestrune_core/OpenFileToEdit.h"
 #include "kestrune_core/ProgramFolder.h"
 #include "mod_common/FileSystem.h"
