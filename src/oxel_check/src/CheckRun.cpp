@@ -109,7 +109,7 @@ std::vector<bool> ProvenFiles(const kestrune::TMod& mod, kestrune::DataFileList 
 void ExplainFailure(CheckRow& row, const std::string& content, const std::string& search) {
     row.hint = FailureHint(content, search, row.code);
     if (row.code == StepCode::PartOfLine && EndsInEmptyLine(content, search)) {
-        row.message = "The search text ends in an empty line that the file doesn't have there.";
+        row.message = kEndsInEmptyLineWarning;
     }
 }
 
@@ -389,6 +389,12 @@ CheckReport CheckModBytes(const std::string& modBytes, const std::string& modPat
             } else if (row.uninstall == UninstallResult::Differs) {
                 row.uninstall = UninstallResult::Restored;
             }
+        }
+    }
+    // A step that fails is explained by its failure; the warning would only say it again.
+    for (CheckRow& row : report.rows) {
+        if (row.HasProblem()) {
+            std::erase(row.warnings, std::string(kEndsInEmptyLineWarning));
         }
     }
     return report;

@@ -149,8 +149,7 @@ std::vector<std::string> FragileStepWarnings(std::string_view content, std::stri
         const bool onlyWithout =
             range == nullptr && !trimmed.empty() && CountWholeLines(content, trimmed, 1).count > 0;
         if (atEnd || onlyWithout) {
-            warnings.push_back(
-                "The search text ends in an empty line that the file doesn't have there.");
+            warnings.push_back(kEndsInEmptyLineWarning);
         }
     }
 

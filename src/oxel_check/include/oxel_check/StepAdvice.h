@@ -25,6 +25,9 @@ WholeLineCount CountWholeLines(std::string_view content, std::string_view search
 std::string FailureHint(std::string_view content, std::string_view search,
                         modcommon::StepCode code);
 
+inline constexpr const char* kEndsInEmptyLineWarning =
+    "The search text ends in an empty line that the file doesn't have there.";
+
 // The search text ends in an empty line, and without it stands in `content` as whole lines: the
 // file has another line there, or its end.
 bool EndsInEmptyLine(std::string_view content, std::string_view search);
