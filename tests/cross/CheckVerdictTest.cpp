@@ -99,8 +99,8 @@ TEST_P(CheckVerdict, EqualsARealInstallThenUninstall) {
     const RealOutcome real = InstallAndUninstall(modPath, dir);
 
     EXPECT_EQ(report.Passes(), real.Passes())
-        << "installed " << real.installed << ", uninstalled " << real.uninstalled
-        << ", same bytes " << real.sameBytes;
+        << "installed " << real.installed << ", uninstalled " << real.uninstalled << ", same bytes "
+        << real.sameBytes;
     if (report.parseFault.empty()) {
         // Each step's install code as the installer's run gave it.
         std::vector<modcommon::StepCode> checked;
@@ -120,8 +120,10 @@ TEST_P(CheckVerdict, EqualsARealInstallThenUninstall) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, CheckVerdict,
     testing::Values(
-        VerdictCase{"DemoFooterNote", "demo/Mods/YaBB 2.0/Footer note.mod", "demo/forum/cgi-bin/yabb"},
-        VerdictCase{"DemoBoardMotto", "demo/Mods/YaBB 2.1/Board motto.mod", "demo/forum/cgi-bin/yabb"},
+        VerdictCase{"DemoFooterNote", "demo/Mods/YaBB 2.0/Footer note.mod",
+                    "demo/forum/cgi-bin/yabb"},
+        VerdictCase{"DemoBoardMotto", "demo/Mods/YaBB 2.1/Board motto.mod",
+                    "demo/forum/cgi-bin/yabb"},
         VerdictCase{"DemoBroken", "demo/Mods/YaBB 2.1/Broken demo - missing line.mod",
                     "demo/forum/cgi-bin/yabb"},
         VerdictCase{"DemoPostCounter", "demo/Mods/YaBB 2.1/Post counter.mod",

@@ -101,8 +101,7 @@ void PrintTable(const CheckReport& report, std::ostream& out) {
         warned += !row.warnings.empty();
         out << "  Step " << (row.step == 0 ? std::string("-") : std::to_string(row.step)) << "  "
             << (row.fileToEdit.empty() ? std::string("(no file to edit)") : row.fileToEdit)
-            << "  install: " << InstallText(row) << "  uninstall: " << UninstallText(row)
-            << "\n";
+            << "  install: " << InstallText(row) << "  uninstall: " << UninstallText(row) << "\n";
         if (row.HasProblem()) {
             out << "    " << CauseText(row) << "\n";
         }
@@ -190,9 +189,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     // The editor's reading of the same bytes, to say where the installer's differs.
     oxel::Document tree;
-    oxel::ReadModText(tree, bytes, [](const modcommon::BoxRequest&) {
-        return modcommon::BoxAnswer::Ok;
-    });
+    oxel::ReadModText(tree, bytes,
+                      [](const modcommon::BoxRequest&) { return modcommon::BoxAnswer::Ok; });
     std::vector<CheckReport> reports;
     bool passes = true;
     for (const std::string& script : scripts) {

@@ -30,11 +30,11 @@ struct Placement {
     size_t at = 0;
     size_t size = 0;
     bool known = false;
-    int spoiledBy = 0;         // the step whose splice touched it, from 1
-    bool breakAdded = false;   // it was put in on the file's last line, which had no line break
-    size_t expectedAt = 0;     // where its action text stood when taking it out began
-    size_t uninstallAt = 0;    // where taking it out found its text
-    bool landsAway = false;    // taking it out found its text elsewhere
+    int spoiledBy = 0;        // the step whose splice touched it, from 1
+    bool breakAdded = false;  // it was put in on the file's last line, which had no line break
+    size_t expectedAt = 0;    // where its action text stood when taking it out began
+    size_t uninstallAt = 0;   // where taking it out found its text
+    bool landsAway = false;   // taking it out found its text elsewhere
 };
 
 // A splice of [at, at + removed) into `inserted` bytes: the placements it moves or spoils.
@@ -96,7 +96,8 @@ std::vector<bool> ProvenFiles(const kestrune::TMod& mod, kestrune::DataFileList 
     }
     const std::string folder = editedFolder.back() == '/' ? editedFolder : editedFolder + "/";
     for (size_t b = 0; b < buffers.size(); ++b) {
-        const std::optional<std::string> path = kestrune::ForumFilePath(folder, buffers[b].FileName);
+        const std::optional<std::string> path =
+            kestrune::ForumFilePath(folder, buffers[b].FileName);
         std::string edited;
         proven[b] = path && !modcommon::ReadRegularFile(*path, edited) &&
                     edited == WrittenBytes(buffers[b]);
@@ -159,8 +160,7 @@ bool CheckReport::Passes() const {
 
 CheckReport CheckDocument(const oxel::Document& doc, const std::string& forumScriptPath,
                           const std::string& editedFolder) {
-    const std::string name =
-        doc.CurrentFile().empty() ? std::string("the mod") : doc.CurrentFile();
+    const std::string name = doc.CurrentFile().empty() ? std::string("the mod") : doc.CurrentFile();
     return CheckModBytes(oxel::AssembleMod(doc), name, doc, forumScriptPath, editedFolder);
 }
 
@@ -245,8 +245,8 @@ CheckReport CheckModBytes(const std::string& modBytes, const std::string& modPat
         std::optional<kestrune::SpliceRange> range;
         if (index >= 0) {
             std::string& content = buffers[static_cast<size_t>(index)].Content;
-            row.warnings = FragileStepWarnings(content, step.SearchText,
-                                               proven[static_cast<size_t>(index)]);
+            row.warnings =
+                FragileStepWarnings(content, step.SearchText, proven[static_cast<size_t>(index)]);
             if (!step.SearchText.empty()) {
                 const auto found = kestrune::FindWholeLines(content, step.SearchText);
                 if (const auto* where = std::get_if<kestrune::SpliceRange>(&found)) {
@@ -273,8 +273,8 @@ CheckReport CheckModBytes(const std::string& modBytes, const std::string& modPat
                      inserted, static_cast<int>(s) + 1);
         Placement& p = placements[s];
         p = {range->at, inserted, true};
-        p.breakAdded = range->at + range->length == sizeBefore &&
-                       range->length == step.SearchText.size();
+        p.breakAdded =
+            range->at + range->length == sizeBefore && range->length == step.SearchText.size();
     }
 
     // Only what was installed is taken back, in the order the installer uninstalls: step 1 first.
@@ -331,11 +331,11 @@ CheckReport CheckModBytes(const std::string& modBytes, const std::string& modPat
                             std::to_string(row.uninstallLine) +
                             ", higher up, and taking it out finds that one first.";
             } else {
-                row.cause = "Taking it out lands at line " + std::to_string(row.uninstallLine) +
-                            ", not at line " +
-                            std::to_string(
-                                modcommon::LineNumberAt(buffers[b].Content, p.expectedAt)) +
-                            " where it was put in.";
+                row.cause =
+                    "Taking it out lands at line " + std::to_string(row.uninstallLine) +
+                    ", not at line " +
+                    std::to_string(modcommon::LineNumberAt(buffers[b].Content, p.expectedAt)) +
+                    " where it was put in.";
             }
             blamed = true;
         }
@@ -368,19 +368,19 @@ CheckReport CheckModBytes(const std::string& modBytes, const std::string& modPat
         }
         if (culprit < 0 && !onFile[b].empty()) {
             culprit = onFile[b].front();
-            const std::string uniform = kestrune::ConvertLineBreaks(
-                kestrune::ConvertLineBreaks(original, "\r\n"),
-                buffers[b].CrLfStyle == 1 ? "\r\n" : "\n");
-            cause = uniform != original
-                        ? "The file mixes its line breaks; the installer writes it back with one "
-                          "kind, so taking the mod out does not give its bytes back."
-                        : "After taking the mod out the file differs from the original from "
-                          "line " +
-                              std::to_string(modcommon::LineNumberAt(
-                                  original, modcommon::FindCommonEnds(original,
-                                                                      WrittenBytes(buffers[b]))
-                                                .head)) +
-                              " on.";
+            const std::string uniform =
+                kestrune::ConvertLineBreaks(kestrune::ConvertLineBreaks(original, "\r\n"),
+                                            buffers[b].CrLfStyle == 1 ? "\r\n" : "\n");
+            cause =
+                uniform != original
+                    ? "The file mixes its line breaks; the installer writes it back with one "
+                      "kind, so taking the mod out does not give its bytes back."
+                    : "After taking the mod out the file differs from the original from "
+                      "line " +
+                          std::to_string(modcommon::LineNumberAt(
+                              original,
+                              modcommon::FindCommonEnds(original, WrittenBytes(buffers[b])).head)) +
+                          " on.";
         }
         for (int s : onFile[b]) {
             CheckRow& row = rowOf(static_cast<size_t>(s));
@@ -420,9 +420,8 @@ std::string UninstallText(const CheckRow& row) {
         case UninstallResult::Failed:
             return "fails, code " + std::to_string(modcommon::MessageNumber(row.uninstallCode));
         case UninstallResult::Differs:
-            return row.uninstallLine != 0
-                       ? "lands at line " + std::to_string(row.uninstallLine)
-                       : std::string("the file differs from the original");
+            return row.uninstallLine != 0 ? "lands at line " + std::to_string(row.uninstallLine)
+                                          : std::string("the file differs from the original");
         case UninstallResult::NotRun:
             break;
     }
@@ -435,9 +434,8 @@ std::string CauseText(const CheckRow& row) {
         parts.push_back(row.reading);
     }
     if (!row.notRead && !row.Installed()) {
-        parts.push_back(InstallText(row) + (row.message.empty() || row.message.back() == '.'
-                                                ? ""
-                                                : "."));
+        parts.push_back(InstallText(row) +
+                        (row.message.empty() || row.message.back() == '.' ? "" : "."));
         if (!row.hint.empty()) {
             parts.push_back(row.hint);
         }

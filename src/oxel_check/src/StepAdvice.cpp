@@ -83,9 +83,8 @@ std::string FailureHint(std::string_view content, std::string_view search,
         }
         const WholeLineCount found = CountWholeLines(content, trimmed, 1);
         const size_t last = modcommon::LineNumberAt(content, found.first + trimmed.size());
-        const std::string next = last < fileLines.size()
-                                     ? Quoted(last + 1, fileLines[last])
-                                     : std::string("the end of the file");
+        const std::string next = last < fileLines.size() ? Quoted(last + 1, fileLines[last])
+                                                         : std::string("the end of the file");
         return "Without its empty last line it stands as whole lines up to line " +
                std::to_string(last) + ", but the file follows that with " + next +
                ", not with an empty line. Remove the empty last line of the search text.";

@@ -93,9 +93,9 @@ std::vector<StepPairing> PairSteps(const std::vector<kestrune::TStep>& tree,
             continue;
         }
         if (i == installer.size()) {
-            pairs.push_back({-1, static_cast<int>(t),
-                             "The installer does not read this action as a step." +
-                                 Reason(tree[t])});
+            pairs.push_back(
+                {-1, static_cast<int>(t),
+                 "The installer does not read this action as a step." + Reason(tree[t])});
             ++t;
             continue;
         }
@@ -122,9 +122,9 @@ std::vector<StepPairing> PairSteps(const std::vector<kestrune::TStep>& tree,
         }
         if (ahead <= kLookAhead && t + ahead < tree.size()) {
             for (size_t k = 0; k < ahead; ++k, ++t) {
-                pairs.push_back({-1, static_cast<int>(t),
-                                 "The installer does not read this action as a step." +
-                                     Reason(tree[t])});
+                pairs.push_back(
+                    {-1, static_cast<int>(t),
+                     "The installer does not read this action as a step." + Reason(tree[t])});
             }
             continue;
         }

@@ -149,15 +149,16 @@ void CheckTab::runCheck() {
         warned += !row.warnings.empty();
     }
     const int count = static_cast<int>(m_report.rows.size());
-    QString text = (count == 1 ? tr("1 step checked against %1") : tr("%1 steps checked against %2").arg(count))
+    QString text = (count == 1 ? tr("1 step checked against %1")
+                               : tr("%1 steps checked against %2").arg(count))
                        .arg(forum);
     text += tr(" (saved as it stands, read as the installer reads it, installed, then "
                "uninstalled, in memory): %1 with problems, %2 with warnings.")
                 .arg(failed)
                 .arg(warned);
     if (!m_report.parseFault.empty()) {
-        text += QStringLiteral("\n") + tr("The installer refuses this mod: %1")
-                                         .arg(ViewText(m_report.parseFault));
+        text += QStringLiteral("\n") +
+                tr("The installer refuses this mod: %1").arg(ViewText(m_report.parseFault));
     }
     m_status->setText(text);
     fillTable();
@@ -201,7 +202,8 @@ void CheckTab::showDetails() {
                  .arg(row.step == 0 ? QStringLiteral("-") : QString::number(row.step))
                  .arg(FileText(row.fileToEdit))
                  .arg(row.Installed() ? tr("installs")
-                                      : ViewText(oxelcheck::InstallText(row)));
+                      : row.notRead  ? ViewText(oxelcheck::InstallText(row))
+                                     : ViewText(row.message));
     const std::string why = WhyText(row);
     if (!why.empty()) {
         lines << ViewText(why);

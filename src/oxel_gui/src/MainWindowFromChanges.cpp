@@ -33,8 +33,8 @@ void TFormMain::actNewFromChangesExecute() {
     m_actionsTab->tree()->expandAll();
     SetInputFieldEnabled();
     // The steps were made on the original: that is the forum they must check against.
-    m_checkTab->checkAgainst(oxelcheck::ForumScriptIn(folders->original, m_settings.forumScriptPath),
-                             folders->edited);
+    m_checkTab->checkAgainst(
+        oxelcheck::ForumScriptIn(folders->original, m_settings.forumScriptPath), folders->edited);
     m_tabs->setCurrentWidget(m_checkTab);
     if (!changes.left.empty()) {
         std::string text = "Some changes are not in the mod:\r\n";

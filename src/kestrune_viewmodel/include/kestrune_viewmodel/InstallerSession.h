@@ -31,13 +31,13 @@
 #include "kestrune_core/InstallRun.h"
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/ModInfoView.h"
-#include "mod_engine/ModParser.h"
 #include "kestrune_core/OpenFileToEdit.h"
 #include "kestrune_core/ProgramFolder.h"
 #include "mod_common/FileSystem.h"
 #include "mod_common/MessageBox.h"
 #include "mod_common/SafeWrite.h"
 #include "mod_engine/Mod.h"
+#include "mod_engine/ModParser.h"
 
 namespace kestrune {
 

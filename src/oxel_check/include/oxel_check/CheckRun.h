@@ -35,8 +35,8 @@ struct CheckRow {
     std::string hint;     // why a search failed (NotFound or PartOfLine)
     UninstallResult uninstall = UninstallResult::NotRun;
     modcommon::StepCode uninstallCode = modcommon::StepCode::Applied;
-    size_t uninstallLine = 0;  // where taking it out lands, from 1, when that is the fault
-    std::string cause;         // why taking it out does not give the original back
+    size_t uninstallLine = 0;           // where taking it out lands, from 1, when that is the fault
+    std::string cause;                  // why taking it out does not give the original back
     std::vector<std::string> warnings;  // what can still go wrong with a step that works
 
     bool Installed() const {
