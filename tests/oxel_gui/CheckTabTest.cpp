@@ -147,15 +147,16 @@ TEST_F(CheckTabTest, WithoutAForumTheTabSaysHowToSetOne) {
 TEST_F(CheckTabTest, ATagInsideALineIsCheckedAsTheInstallerReadsIt) {
     openMod({"<search for>", "    print $form;", "</search for>", "<add after>", "    log $form;",
              "</add after>"});
-    testsupport::WriteFile(m_dir.path() / "forum/cgi-bin/Sources/Post.pl",
-                           "sub post {\r\n    print $form;\r\n# html like <add after> marker\r\n}\r\n");
+    testsupport::WriteFile(
+        m_dir.path() / "forum/cgi-bin/Sources/Post.pl",
+        "sub post {\r\n    print $form;\r\n# html like <add after> marker\r\n}\r\n");
     showTab("tsCheck");
     EXPECT_TRUE(child<QLabel>("lblCheckStatus")->text().startsWith("1 step checked against "))
         << child<QLabel>("lblCheckStatus")->text().toStdString();
     oxel::ActionNode* file = doc().Tree().Root()->Child(0);
-    doc().Tree().Append(file,
-                        oxel::ActionItem(oxel::kKindAddAfter, "# html like <add after> marker", "# x"),
-                        "action");
+    doc().Tree().Append(
+        file, oxel::ActionItem(oxel::kKindAddAfter, "# html like <add after> marker", "# x"),
+        "action");
     tab().runCheck();
     ASSERT_EQ(table()->topLevelItemCount(), 3);
     EXPECT_EQ(cell(0, 2), "ok");

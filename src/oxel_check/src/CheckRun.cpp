@@ -151,7 +151,7 @@ bool CheckReport::Passes() const {
         return false;
     }
     for (const CheckRow& row : rows) {
-        if (row.HasProblem()) {
+        if (row.step != 0 && (!row.Installed() || !row.Restores())) {
             return false;
         }
     }

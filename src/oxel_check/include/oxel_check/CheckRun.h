@@ -43,8 +43,9 @@ struct CheckRow {
         return !unreadable && !notRead && code == modcommon::StepCode::Applied;
     }
     bool Restores() const { return uninstall == UninstallResult::Restored; }
-    // The install failed, or the uninstall does not give the original bytes back.
-    bool HasProblem() const { return !Installed() || !Restores(); }
+    // The install failed, the uninstall does not give the original bytes back, or the installer
+    // reads the step otherwise than the author wrote it.
+    bool HasProblem() const { return !Installed() || !Restores() || !reading.empty(); }
 };
 
 struct CheckReport {
@@ -56,7 +57,8 @@ struct CheckReport {
     std::string parseFault;
     std::vector<CheckRow> rows;
 
-    // Every step installs and taking them out gives back the original bytes.
+    // Every step the installer reads installs, and taking them out gives back the original bytes:
+    // what a real install and uninstall would show.
     bool Passes() const;
 };
 
