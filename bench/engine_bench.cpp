@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "kestrune_core/ModParser.h"
 #include "mod_engine/ApplyStep.h"
 #include "mod_engine/DataFiles.h"
+#include "mod_engine/ModParser.h"
 
 namespace {
 

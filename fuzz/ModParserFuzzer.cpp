@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "ReferenceParser.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Oxel, the mod editor: creates the main window with the first command-line argument and runs
-// the event loop. "--from-changes" runs without a window (and without a display) for scripts.
+// the event loop. "--from-changes" and "--check" run without a window (and without a display) for
+// scripts.
 #include <QApplication>
 #include <QFile>
 #include <iostream>
 
+#include "oxel_check/CheckCommand.h"
 #include "oxel_check/FromChangesCommand.h"
 #include "oxel_gui/FileAssociation.h"
 #include "oxel_gui/MainWindow.h"
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == oxelcheck::kFromChangesOption) {
         return oxelcheck::RunFromChanges(std::vector<std::string>(argv + 1, argv + argc), std::cout,
                                          std::cerr);
+    }
+    if (argc > 1 && std::string(argv[1]) == oxelcheck::kCheckOption) {
+        return oxelcheck::RunCheck(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                   std::cerr);
     }
     // The pictures live in the window library, which is linked statically.
     Q_INIT_RESOURCE(oxel);

@@ -7,7 +7,7 @@
 #include "Installation.h"
 #include "TestSupport.h"
 #include "kestrune_core/ModFolders.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "oxel_core/Document.h"
 #include "oxel_core/ModReader.h"
 

@@ -94,6 +94,31 @@ TEST_F(FromChangesCli, AChangeOnALastLineWithoutLineBreakIsListedAndExitsWithOne
     EXPECT_EQ(ForumFile("Sources/Post.pl"), ReadFile(Temp() + "original/Sources/Post.pl"));
 }
 
+// The real program checks without a display: the made mod passes on the original, and a mod
+// that breaks the forum fails; the forum is only read.
+TEST_F(FromChangesCli, CheckRunsWithoutADisplayAndExitsWithTheVerdict) {
+    Edit("Sources/Post.pl", "\treturn 1;\n", "\treturn 2;\n");
+    ASSERT_EQ(MakeMod().exitCode, 0);
+    const std::string original = ReadFile(Temp() + "original/Sources/Post.pl");
+    const std::string script = ShellQuote(Temp() + "original/YaBB.pl");
+    const OxelResult passes = Oxel("--check " + ShellQuote(Home() + "Mods/YaBB 2.1/changes.mod") +
+                                       " --script " + script + " --json",
+                                   Temp() + "oxel.out");
+    EXPECT_EQ(passes.exitCode, 0) << passes.printed;
+    EXPECT_THAT(passes.printed, testing::HasSubstr("\"installs\": true, \"code\": 0, "
+                                                   "\"restores\": true"));
+    WriteFile(Temp() + "changed.mod",
+              "<edit file>\r\nSources/Post.pl\r\n</edit file>\r\n<search for>\r\n"
+              "\treturn &FormatText($text);\r\n</search for>\r\n<replace>\r\n}\r\n"
+              "</replace>\r\n");
+    const OxelResult fails =
+        Oxel("--check " + ShellQuote(Temp() + "changed.mod") + " --script " + script,
+             Temp() + "oxel.out");
+    EXPECT_EQ(fails.exitCode, 1) << fails.printed;
+    EXPECT_THAT(fails.printed, testing::HasSubstr("higher up, and taking it out finds that one"));
+    EXPECT_EQ(ReadFile(Temp() + "original/Sources/Post.pl"), original);
+}
+
 TEST_F(FromChangesCli, AMissingFolderIsAUsageError) {
     const OxelResult made =
         Oxel("--from-changes " + ShellQuote(Temp() + "nowhere") + " " +

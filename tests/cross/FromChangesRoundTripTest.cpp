@@ -8,9 +8,9 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "kestrune_core/ModParser.h"
 #include "mod_engine/ApplyStep.h"
 #include "mod_engine/DataFiles.h"
+#include "mod_engine/ModParser.h"
 #include "oxel_check/FromChangesCommand.h"
 
 namespace {

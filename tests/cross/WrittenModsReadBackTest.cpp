@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 #include "oxel_core/ModReader.h"
 #include "oxel_core/ModWriter.h"
 

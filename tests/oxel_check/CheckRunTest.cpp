@@ -25,6 +25,14 @@ oxel::ActionNode* AddAction(oxel::Document& doc, oxel::ActionNode* file, int kin
     return doc.Tree().Append(file, oxel::ActionItem(kind, search, action), "action");
 }
 
+// The forum's main script, made when the test's forum has none: the check wants a forum.
+std::string ForumScript(const TempDir& forum) {
+    if (!std::filesystem::exists(forum.path() / "YaBB.pl")) {
+        WriteFile(forum.path() / "YaBB.pl", "# the forum\n");
+    }
+    return forum.file("YaBB.pl");
+}
+
 TEST(CheckRun, RowsForAGoodAMissingAndAPartOfALineStep) {
     TempDir forum;
     const std::string post = "sub Post {\n\tmy $msg = shift;\n\tprint $msg;\n}\n";
@@ -35,7 +43,7 @@ TEST(CheckRun, RowsForAGoodAMissingAndAPartOfALineStep) {
     auto* missing = AddAction(doc, file, oxel::kKindReplace, "\tprint $msg ;", "\tsay $msg;");
     auto* partial = AddAction(doc, file, oxel::kKindReplace, "print $msg;", "say $msg;");
 
-    const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
+    const std::vector<CheckRow> rows = CheckDocument(doc, ForumScript(forum)).rows;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].node, good);
     EXPECT_EQ(rows[0].code, modcommon::StepCode::Applied);
@@ -61,7 +69,7 @@ TEST(CheckRun, TopLevelScriptNamesFollowTheForumsMainScript) {
     WriteFile(forum.path() / "YaBB.pl", "require 'Subs.pl';\r\n");
     oxel::Document doc;
     AddAction(doc, AddFile(doc, "yabb.cgi"), oxel::kKindAddAfter, "require 'Subs.pl';", "# x");
-    const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
+    const std::vector<CheckRow> rows = CheckDocument(doc, ForumScript(forum)).rows;
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].fileToEdit, "YaBB.pl");
     EXPECT_EQ(rows[0].code, modcommon::StepCode::Applied);
@@ -78,10 +86,14 @@ TEST(CheckRun, AnUninstallThatDoesNotGiveTheOriginalBack) {
     oxel::ActionNode* other = AddFile(doc, "missing.pl");
     AddAction(doc, other, oxel::kKindReplace, "a", "b");
 
-    const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
+    const std::vector<CheckRow> rows = CheckDocument(doc, ForumScript(forum)).rows;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].code, modcommon::StepCode::Applied);
     EXPECT_EQ(rows[0].uninstall, UninstallResult::Differs);
+    EXPECT_EQ(rows[0].uninstallLine, 1u);
+    EXPECT_EQ(rows[0].cause,
+              "The text of step 1 also stands at line 1, higher up, and taking it out finds that "
+              "one first.");
     EXPECT_EQ(rows[1].code, modcommon::StepCode::NotFound);
     EXPECT_EQ(rows[2].code, modcommon::StepCode::NoFile);
     EXPECT_EQ(rows[2].message, "Could not find file to edit (" + forum.folder() + "missing.pl)");
@@ -93,7 +105,7 @@ TEST(CheckRun, AFileThatCantBeReadFailsEveryStepAndNamesIt) {
     ASSERT_EQ(::mkfifo(forum.file("Post.pl").c_str(), 0644), 0);
     oxel::Document doc;
     AddAction(doc, AddFile(doc, "Post.pl"), oxel::kKindReplace, "a", "b");
-    const std::vector<CheckRow> rows = CheckDocument(doc, forum.file("YaBB.pl"));
+    const std::vector<CheckRow> rows = CheckDocument(doc, ForumScript(forum)).rows;
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0].unreadable);
     EXPECT_NE(rows[0].message.find(forum.file("Post.pl")), std::string::npos) << rows[0].message;
@@ -189,6 +201,114 @@ TEST(StepAdvice, EncodingMismatchIsTheHint) {
                                      "e",
                                      modcommon::StepCode::NotFound),
               "The search text is in UTF-8, the file in a single-byte code page.");
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kSearchEndsInEmptyLineHint =
+    "Without its empty last line it stands as whole lines up to line 2, but the file follows that "
+    "with line 3: \"c\", not with an empty line. Remove the empty last line of the search text.";
+
+TEST(StepAdvice, ASearchEndingInAnEmptyLineIsToldSoNotThatSpacesAreMissing) {
+    EXPECT_TRUE(oxelcheck::EndsInEmptyLine("a\r\nb\r\nc\r\n", "b\r\n"));
+    EXPECT_FALSE(oxelcheck::EndsInEmptyLine("a\r\nb\r\nc\r\n", "b"));
+    EXPECT_EQ(oxelcheck::FailureHint("a\r\nb\r\nc\r\n", "b\r\n", modcommon::StepCode::PartOfLine),
+              kSearchEndsInEmptyLineHint);
+}
+
+// A document typed in the editor, checked as Save writes it and the installer reads it.
+TEST(CheckRun, TheInstallersReadingOfASavedTagInsideALineIsWhatIsChecked) {
+    TempDir forum;
+    WriteFile(forum.path() / "Post.pl", "sub Post {\r\n# html like <add after> marker\r\n}\r\n");
+    oxel::Document doc;
+    oxel::ActionNode* file = AddFile(doc, "Post.pl");
+    AddAction(doc, file, oxel::kKindAddAfter, "sub Post {", "# posting");
+    oxel::ActionNode* tagged =
+        AddAction(doc, file, oxel::kKindAddAfter, "# html like <add after> marker", "# marked");
+
+    const oxelcheck::CheckReport report = CheckDocument(doc, ForumScript(forum));
+    EXPECT_FALSE(report.Passes());
+    ASSERT_EQ(report.rows.size(), 3u);
+    EXPECT_TRUE(report.rows[0].Installed());
+    EXPECT_TRUE(report.rows[0].reading.empty());
+    // The installer makes two steps of the tagged action: both rows belong to it.
+    EXPECT_EQ(report.rows[1].node, tagged);
+    EXPECT_NE(report.rows[1].reading.find("\"# html like <add after> marker\", holds the tag "
+                                          "<add after>"),
+              std::string::npos)
+        << report.rows[1].reading;
+    EXPECT_EQ(report.rows[2].node, tagged);
+    EXPECT_EQ(report.rows[2].step, 3);
+    EXPECT_EQ(report.rows[2].code, modcommon::StepCode::EmptySearch);
+}
+
+TEST(CheckRun, AFaultTheInstallerRefusesFailsEveryStepWithTheParsersMessage) {
+    TempDir forum;
+    WriteFile(forum.path() / "Post.pl", "a\r\n");
+    oxel::Document doc;
+    // An opening tag alone on a line opens a block whose closing tag never comes.
+    AddAction(doc, AddFile(doc, "Post.pl"), oxel::kKindReplace, "a", "<mod info>");
+    const oxelcheck::CheckReport report = CheckDocument(doc, ForumScript(forum));
+    EXPECT_FALSE(report.Passes());
+    EXPECT_EQ(report.parseFault,
+              "Error Code 9: This mod seems to be incomplete, there is a </mod info> tag missing!");
+    ASSERT_EQ(report.rows.size(), 1u);
+    EXPECT_FALSE(report.rows[0].Installed());
+    EXPECT_NE(oxelcheck::CauseText(report.rows[0]).find(report.parseFault), std::string::npos);
+}
+
+TEST(CheckRun, AClosingTagInsideATextCutsTheInstallersStepShort) {
+    TempDir forum;
+    WriteFile(forum.path() / "Post.pl", "a\r\n");
+    oxel::Document doc;
+    AddAction(doc, AddFile(doc, "Post.pl"), oxel::kKindReplace, "a", "</replace> b");
+    const oxelcheck::CheckReport report = CheckDocument(doc, ForumScript(forum));
+    EXPECT_FALSE(report.Passes());
+    ASSERT_EQ(report.rows.size(), 1u);
+    EXPECT_FALSE(report.rows[0].Installed());
+    // The closing tag inside the action ends it early: the installer reads "a" then nothing.
+    EXPECT_NE(oxelcheck::CauseText(report.rows[0]).find("reads this step"), std::string::npos)
+        << oxelcheck::CauseText(report.rows[0]);
+}
+
+TEST(CheckRun, AMissingForumIsSaidOnceAndNoStepRuns) {
+    TempDir forum;
+    oxel::Document doc;
+    AddAction(doc, AddFile(doc, "Post.pl"), oxel::kKindReplace, "a", "b");
+    const oxelcheck::CheckReport report = CheckDocument(doc, forum.file("YaBB.pl"));
+    EXPECT_TRUE(report.rows.empty());
+    EXPECT_EQ(report.forumMissing, "The forum's main script " + forum.file("YaBB.pl") +
+                                       " is missing, so there is no forum to check against.");
+    EXPECT_FALSE(report.Passes());
+}
+
+// Steps that stand more than once are quiet once the edited copy they were made from shows that
+// they land where they belong.
+TEST(CheckRun, TheEditedCopyProvesARepeatedSearchLandsRight) {
+    TempDir dir;
+    WriteFile(dir.path() / "forum/Post.pl", "}\r\nx\r\n}\r\n");
+    WriteFile(dir.path() / "edited/Post.pl", "}\r\ny\r\nx\r\n}\r\n");
+    oxel::Document doc;
+    AddAction(doc, AddFile(doc, "Post.pl"), oxel::kKindAddAfter, "}", "y");
+    const std::string script = dir.file("forum/YaBB.pl");
+    WriteFile(script, "# forum\r\n");
+    EXPECT_EQ(CheckDocument(doc, script).rows.at(0).warnings.size(), 1u);
+    EXPECT_TRUE(CheckDocument(doc, script, dir.file("edited")).rows.at(0).warnings.empty());
+    // Not what the edited copy holds: no proof, the warning stays.
+    WriteFile(dir.path() / "edited/Post.pl", "}\r\nx\r\n}\r\ny\r\n");
+    EXPECT_EQ(CheckDocument(doc, script, dir.file("edited")).rows.at(0).warnings.size(), 1u);
+}
+
+TEST(CheckRun, ForumScriptInTheOriginalFolder) {
+    TempDir dir;
+    EXPECT_EQ(oxelcheck::ForumScriptIn(dir.folder(), "/srv/yabb/YaBB.cgi"), dir.file("YaBB.cgi"));
+    WriteFile(dir.path() / "YaBB.pl", "#\n");
+    EXPECT_EQ(oxelcheck::ForumScriptIn(dir.folder(), "/srv/yabb/YaBB.cgi"), dir.file("YaBB.pl"));
+    WriteFile(dir.path() / "YaBB.cgi", "#\n");
+    EXPECT_EQ(oxelcheck::ForumScriptIn(dir.path().string(), "/srv/yabb/YaBB.cgi"),
+              dir.file("YaBB.cgi"));
 }
 
 }  // namespace

@@ -142,9 +142,44 @@ TEST_F(CheckTabTest, WithoutAForumTheTabSaysHowToSetOne) {
     EXPECT_TRUE(child<QLabel>("lblCheckStatus")->text().contains("Tool > Preference"));
 }
 
+// The saved bytes are checked as the installer reads them: an action whose search line holds a
+// tag becomes two steps of the installer's, and the rows say why.
+TEST_F(CheckTabTest, ATagInsideALineIsCheckedAsTheInstallerReadsIt) {
+    openMod({"<search for>", "    print $form;", "</search for>", "<add after>", "    log $form;",
+             "</add after>"});
+    testsupport::WriteFile(
+        m_dir.path() / "forum/cgi-bin/Sources/Post.pl",
+        "sub post {\r\n    print $form;\r\n# html like <add after> marker\r\n}\r\n");
+    showTab("tsCheck");
+    EXPECT_TRUE(child<QLabel>("lblCheckStatus")->text().startsWith("1 step checked against "))
+        << child<QLabel>("lblCheckStatus")->text().toStdString();
+    oxel::ActionNode* file = doc().Tree().Root()->Child(0);
+    doc().Tree().Append(
+        file, oxel::ActionItem(oxel::kKindAddAfter, "# html like <add after> marker", "# x"),
+        "action");
+    tab().runCheck();
+    ASSERT_EQ(table()->topLevelItemCount(), 3);
+    EXPECT_EQ(cell(0, 2), "ok");
+    EXPECT_TRUE(cell(1, 4).contains("holds the tag <add after>")) << cell(1, 4).toStdString();
+    EXPECT_EQ(cell(2, 0), "3");
+    EXPECT_TRUE(cell(2, 2).startsWith("error 10: ")) << cell(2, 2).toStdString();
+    EXPECT_TRUE(child<QLabel>("lblCheckStatus")->text().startsWith("3 steps checked against "));
+}
+
+TEST_F(CheckTabTest, AForumWhoseScriptIsMissingIsSaidOnce) {
+    openMod(kThreeSteps);
+    std::filesystem::remove(m_dir.path() / "forum/cgi-bin/YaBB.pl");
+    showTab("tsCheck");
+    EXPECT_EQ(table()->topLevelItemCount(), 0);
+    EXPECT_TRUE(child<QLabel>("lblCheckStatus")->text().contains("is missing"));
+}
+
 TEST_F(CheckTabTest, NewFromChangesOpensAnUnsavedDocumentWhoseStepsAllCheck) {
     makeForum();
-    writeSettings({"YaBB=" + forumScript()});
+    // The settings name another forum, where the steps would not install: the check must run
+    // against the original chosen in the dialog.
+    testsupport::WriteFile(m_dir.path() / "other/YaBB.pl", "# YaBB\r\n");
+    writeSettings({"YaBB=" + m_dir.file("other/YaBB.pl")});
     const std::string edited = m_dir.file("edited/");
     testsupport::WriteFile(edited + "YaBB.pl", "# YaBB\r\n");
     testsupport::WriteFile(edited + "Sources/Post.pl",
@@ -153,7 +188,8 @@ TEST_F(CheckTabTest, NewFromChangesOpensAnUnsavedDocumentWhoseStepsAllCheck) {
     testsupport::WriteFile(edited + "Sources/New.pl", "1;\r\n");
     m_runNewFromChangesDialog = [&](NewFromChangesDialog& dialog) {
         // The forum of the settings is offered as the original.
-        EXPECT_EQ(dialog.originalField()->text().toStdString(), m_dir.file("forum/cgi-bin/"));
+        EXPECT_EQ(dialog.originalField()->text().toStdString(), m_dir.file("other/"));
+        dialog.originalField()->setText(QString::fromStdString(m_dir.file("forum/cgi-bin/")));
         // The edited copy is picked with the folder dialog, which starts at the original.
         m_dialogs.queueFolder(QString::fromStdString(edited));
         const QList<QToolButton*> browse = dialog.findChildren<QToolButton*>();
@@ -182,6 +218,11 @@ TEST_F(CheckTabTest, NewFromChangesOpensAnUnsavedDocumentWhoseStepsAllCheck) {
     ASSERT_EQ(table()->topLevelItemCount(), 1);
     EXPECT_EQ(cell(0, 2), "ok");
     EXPECT_EQ(cell(0, 3), "gives the original back");
+    EXPECT_TRUE(child<QLabel>("lblCheckStatus")
+                    ->text()
+                    .startsWith("1 step checked against " +
+                                QString::fromStdString(m_dir.file("forum/cgi-bin/"))))
+        << child<QLabel>("lblCheckStatus")->text().toStdString();
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ if [ "$gui" = ON ]; then
         usr/share/mime/packages/kestrune.xml
         usr/share/man/man1/kestrune.1.gz
         usr/share/man/man1/oxel.1.gz
+        usr/share/bash-completion/completions/oxel
     )
     for size in "${sizes[@]}"; do
         for id in org.kestrune.Kestrune org.kestrune.Oxel; do
@@ -65,6 +66,9 @@ grep -q 'XDG_DATA_HOME/kestrune/install.log' <<<"$page" ||
     fail "kestrune-cli(1) does not name the installed layout's install.log"
 
 bash -n usr/share/bash-completion/completions/kestrune-cli || fail "the completion is no bash"
+if [ "$gui" = ON ]; then
+    bash -n usr/share/bash-completion/completions/oxel || fail "oxel's completion is no bash"
+fi
 head -1 usr/share/doc/kestrune/copyright | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
 

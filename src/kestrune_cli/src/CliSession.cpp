@@ -9,11 +9,11 @@
 #include "kestrune_core/KestruneSettings.h"
 #include "kestrune_core/ModFolders.h"
 #include "kestrune_core/ModInfoView.h"
-#include "kestrune_core/ModParser.h"
 #include "kestrune_core/ScriptDetection.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
 #include "mod_engine/ErrorMessages.h"
+#include "mod_engine/ModParser.h"
 
 namespace kestrune::cli {
 namespace fs = std::filesystem;

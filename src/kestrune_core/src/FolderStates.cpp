@@ -1,7 +1,7 @@
 // Judging the listed mods against the files they share.
 #include "kestrune_core/FolderStates.h"
 
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 
 namespace kestrune {
 

@@ -1,6 +1,6 @@
 #include "kestrune_core/ModVersions.h"
 
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 
 namespace kestrune {
 

@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "kestrune_core/ModFolders.h"
-#include "kestrune_core/ModParser.h"
 #include "kestrune_core/ProgramFolderLock.h"
 #include "kestrune_core/ScriptDetection.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
 #include "mod_common/SafeWrite.h"
+#include "mod_engine/ModParser.h"
 
 namespace kestrune {
 namespace {

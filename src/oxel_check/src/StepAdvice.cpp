@@ -58,6 +58,16 @@ WholeLineCount CountWholeLines(std::string_view content, std::string_view search
     return result;
 }
 
+bool EndsInEmptyLine(std::string_view content, std::string_view search) {
+    if (search.size() < 2 || search.substr(search.size() - 2) != kCrLf) {
+        return false;
+    }
+    while (search.size() >= 2 && search.substr(search.size() - 2) == kCrLf) {
+        search.remove_suffix(2);
+    }
+    return !search.empty() && CountWholeLines(content, search, 1).count > 0;
+}
+
 std::string FailureHint(std::string_view content, std::string_view search,
                         modcommon::StepCode code) {
     if (modcommon::HasNonAscii(search) && modcommon::HasNonAscii(content) &&
@@ -66,6 +76,19 @@ std::string FailureHint(std::string_view content, std::string_view search,
                EncodingName(content) + ".";
     }
     const std::vector<std::string_view> fileLines = modcommon::SplitCrLf(content);
+    if (code == modcommon::StepCode::PartOfLine && EndsInEmptyLine(content, search)) {
+        std::string_view trimmed = search;
+        while (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == kCrLf) {
+            trimmed.remove_suffix(2);
+        }
+        const WholeLineCount found = CountWholeLines(content, trimmed, 1);
+        const size_t last = modcommon::LineNumberAt(content, found.first + trimmed.size());
+        const std::string next = last < fileLines.size() ? Quoted(last + 1, fileLines[last])
+                                                         : std::string("the end of the file");
+        return "Without its empty last line it stands as whole lines up to line " +
+               std::to_string(last) + ", but the file follows that with " + next +
+               ", not with an empty line. Remove the empty last line of the search text.";
+    }
     if (code == modcommon::StepCode::PartOfLine) {
         const size_t number = modcommon::LineNumberAt(content, content.find(search));
         return "It stands in " + Quoted(number, fileLines[number - 1]) +
@@ -99,13 +122,14 @@ std::string FailureHint(std::string_view content, std::string_view search,
            std::to_string(lineNumbers[searchLines.front()]) + ".";
 }
 
-std::vector<std::string> FragileStepWarnings(std::string_view content, std::string_view search) {
+std::vector<std::string> FragileStepWarnings(std::string_view content, std::string_view search,
+                                             bool placeProven) {
     std::vector<std::string> warnings;
     if (search.empty()) {
         return warnings;
     }
     const WholeLineCount found = CountWholeLines(content, search);
-    if (found.count > 1) {
+    if (found.count > 1 && !placeProven) {
         warnings.push_back(
             "The search text stands more than once as whole lines; the first, at "
             "line " +
@@ -124,8 +148,7 @@ std::vector<std::string> FragileStepWarnings(std::string_view content, std::stri
         const bool onlyWithout =
             range == nullptr && !trimmed.empty() && CountWholeLines(content, trimmed, 1).count > 0;
         if (atEnd || onlyWithout) {
-            warnings.push_back(
-                "The search text ends in an empty line that the file doesn't have there.");
+            warnings.push_back(kEndsInEmptyLineWarning);
         }
     }
 

@@ -25,6 +25,22 @@ QString Joined(const std::vector<std::string>& parts) {
     return texts.join(QStringLiteral(" "));
 }
 
+QString FileText(const std::string& fileToEdit) {
+    return fileToEdit.empty() ? CheckTab::tr("(no file to edit)") : platform::PathText(fileToEdit);
+}
+
+// What the install cell doesn't say already: how the installer reads the step, why its search
+// failed, and why taking it out does not give the original back.
+std::string WhyText(const oxelcheck::CheckRow& row) {
+    std::string text = row.reading;
+    for (const std::string* part : {&row.hint, &row.cause}) {
+        if (!part->empty()) {
+            text += (text.empty() ? "" : " ") + *part;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 CheckTab::CheckTab(oxel::Document& doc, std::function<std::string()> forumScriptPath,
@@ -43,7 +59,7 @@ CheckTab::CheckTab(oxel::Document& doc, std::function<std::string()> forumScript
     m_table->setObjectName(QStringLiteral("tvCheck"));
     m_table->setColumnCount(kColumnCount);
     m_table->setHeaderLabels(
-        {tr("Step"), tr("File"), tr("Install"), tr("Uninstall"), tr("Hint"), tr("Warnings")});
+        {tr("Step"), tr("File"), tr("Install"), tr("Uninstall"), tr("Why"), tr("Warnings")});
     m_table->setRootIsDecorated(false);
     m_table->setUniformRowHeights(false);
     m_table->setWordWrap(true);
@@ -97,13 +113,18 @@ void CheckTab::showEvent(QShowEvent* event) {
     }
 }
 
+void CheckTab::checkAgainst(std::string script, std::string editedFolder) {
+    m_targetScript = std::move(script);
+    m_editedFolder = std::move(editedFolder);
+    scheduleCheck();
+}
+
 void CheckTab::runCheck() {
     m_timer->stop();
     m_stale = false;
-    const std::string script = m_forumScriptPath();
-    const std::string folder = oxel::ExtractFilePath(script);
-    if (folder.empty()) {
-        m_rows.clear();
+    const std::string script = m_targetScript.empty() ? m_forumScriptPath() : m_targetScript;
+    if (script.empty()) {
+        m_report = {};
         m_status->setText(
             tr("No forum to check against. Choose the forum's main script (YaBB.pl or "
                "YaBB.cgi) under Tool > Preference...; its folder holds the files the steps "
@@ -112,32 +133,47 @@ void CheckTab::runCheck() {
         return;
     }
     ++m_runCount;
-    m_rows = oxelcheck::CheckDocument(m_doc, script);
+    m_report = oxelcheck::CheckDocument(m_doc, script, m_editedFolder);
+    const QString forum = platform::PathText(oxel::ExtractFilePath(script));
+    if (!m_report.forumMissing.empty()) {
+        m_status->setText(tr("The forum to check against is missing: its main script %1 is not "
+                             "there. Choose the forum's main script under Tool > Preference...")
+                              .arg(platform::PathText(script)));
+        fillTable();
+        return;
+    }
     int failed = 0;
     int warned = 0;
-    for (const oxelcheck::CheckRow& row : m_rows) {
+    for (const oxelcheck::CheckRow& row : m_report.rows) {
         failed += row.HasProblem();
         warned += !row.warnings.empty();
     }
-    m_status->setText(tr("%1 steps checked against %2 (installed, then uninstalled, in memory): "
-                         "%3 with problems, %4 with warnings.")
-                          .arg(m_rows.size())
-                          .arg(platform::PathText(folder))
-                          .arg(failed)
-                          .arg(warned));
+    const int count = static_cast<int>(m_report.rows.size());
+    QString text = (count == 1 ? tr("1 step checked against %1")
+                               : tr("%1 steps checked against %2").arg(count))
+                       .arg(forum);
+    text += tr(" (saved as it stands, read as the installer reads it, installed, then "
+               "uninstalled, in memory): %1 with problems, %2 with warnings.")
+                .arg(failed)
+                .arg(warned);
+    if (!m_report.parseFault.empty()) {
+        text += QStringLiteral("\n") +
+                tr("The installer refuses this mod: %1").arg(ViewText(m_report.parseFault));
+    }
+    m_status->setText(text);
     fillTable();
 }
 
 void CheckTab::fillTable() {
     m_filling = true;
     m_table->clear();
-    for (const oxelcheck::CheckRow& row : m_rows) {
+    for (const oxelcheck::CheckRow& row : m_report.rows) {
         auto* item = new QTreeWidgetItem(m_table);
-        item->setText(kStep, QString::number(row.step));
-        item->setText(kFile, platform::PathText(row.fileToEdit));
+        item->setText(kStep, row.step == 0 ? QStringLiteral("-") : QString::number(row.step));
+        item->setText(kFile, FileText(row.fileToEdit));
         item->setText(kInstall, ViewText(oxelcheck::InstallText(row)));
         item->setText(kUninstall, QString::fromStdString(oxelcheck::UninstallText(row)));
-        item->setText(kHint, ViewText(row.hint));
+        item->setText(kHint, ViewText(WhyText(row)));
         item->setText(kWarnings, Joined(row.warnings));
         for (int c = 0; c < kColumnCount; ++c) {
             item->setToolTip(c, item->text(c));
@@ -156,18 +192,21 @@ void CheckTab::fillTable() {
 void CheckTab::showDetails() {
     const QList<QTreeWidgetItem*> selected = m_table->selectedItems();
     const int index = selected.isEmpty() ? -1 : m_table->indexOfTopLevelItem(selected.front());
-    if (index < 0 || static_cast<size_t>(index) >= m_rows.size()) {
+    if (index < 0 || static_cast<size_t>(index) >= m_report.rows.size()) {
         m_details->clear();
         return;
     }
-    const oxelcheck::CheckRow& row = m_rows[static_cast<size_t>(index)];
+    const oxelcheck::CheckRow& row = m_report.rows[static_cast<size_t>(index)];
     QStringList lines;
     lines << tr("Step %1, %2: %3")
-                 .arg(row.step)
-                 .arg(platform::PathText(row.fileToEdit))
-                 .arg(row.Installed() ? tr("installs") : ViewText(row.message));
-    if (!row.hint.empty()) {
-        lines << ViewText(row.hint);
+                 .arg(row.step == 0 ? QStringLiteral("-") : QString::number(row.step))
+                 .arg(FileText(row.fileToEdit))
+                 .arg(row.Installed() ? tr("installs")
+                      : row.notRead  ? ViewText(oxelcheck::InstallText(row))
+                                     : ViewText(row.message));
+    const std::string why = WhyText(row);
+    if (!why.empty()) {
+        lines << ViewText(why);
     }
     if (row.Installed()) {
         lines << tr("Uninstall: %1.").arg(QString::fromStdString(oxelcheck::UninstallText(row)));
@@ -188,8 +227,8 @@ void CheckTab::rowSelected() {
         return;
     }
     const size_t index = static_cast<size_t>(m_table->indexOfTopLevelItem(selected.front()));
-    if (index < m_rows.size() && m_doc.Tree().Contains(m_rows[index].node)) {
-        m_selectNode(const_cast<oxel::ActionNode*>(m_rows[index].node));
+    if (index < m_report.rows.size() && m_doc.Tree().Contains(m_report.rows[index].node)) {
+        m_selectNode(const_cast<oxel::ActionNode*>(m_report.rows[index].node));
     }
 }
 
@@ -197,8 +236,8 @@ void CheckTab::selectRowOf(const oxel::ActionNode* node) {
     const bool filling = m_filling;
     m_filling = true;
     m_table->clearSelection();
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].node == node) {
+    for (size_t i = 0; i < m_report.rows.size(); ++i) {
+        if (m_report.rows[i].node == node) {
             QTreeWidgetItem* item = m_table->topLevelItem(static_cast<int>(i));
             m_table->setCurrentItem(item);
             m_table->scrollToItem(item);
@@ -213,7 +252,7 @@ void CheckTab::AfterInsert(oxel::ActionNode*) {
 }
 void CheckTab::AfterRemove() {
     // The rows may point at nodes that are gone: they are dropped until the next run.
-    m_rows.clear();
+    m_report.rows.clear();
     fillTable();
     scheduleCheck();
 }
@@ -224,9 +263,13 @@ void CheckTab::NodeChanged(oxel::ActionNode*) {
     scheduleCheck();
 }
 void CheckTab::AfterReset() {
-    m_rows.clear();
+    m_report.rows.clear();
     fillTable();
     scheduleCheck();
+}
+void CheckTab::Cleared() {
+    m_targetScript.clear();
+    m_editedFolder.clear();
 }
 void CheckTab::SelectionChanged() {
     if (!m_filling) {

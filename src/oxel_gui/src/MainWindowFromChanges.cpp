@@ -91,6 +91,9 @@ void TFormMain::actNewFromChangesExecute() {
     showEncoding();
     m_actionsTab->tree()->expandAll();
     SetInputFieldEnabled();
+    // The steps were made on the original: that is the forum they must check against.
+    m_checkTab->checkAgainst(
+        oxelcheck::ForumScriptIn(folders.original, m_settings.forumScriptPath), folders.edited);
     m_tabs->setCurrentWidget(m_checkTab);
     if (!changes.left.empty()) {
         m_box({modcommon::BoxKind::Warning, modcommon::BoxButtons::Ok, "",

@@ -11,7 +11,7 @@
 #include "ReferenceParser.h"
 #include "ScriptedBoxFn.h"
 #include "TestSupport.h"
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 
 using enginetest::Lines;
 using kestrune::ParseModFile;

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kestrune_core/ModParser.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ModTags.h"
 #include "mod_engine/ErrorMessages.h"
+#include "mod_engine/ModParser.h"
 
 namespace enginetest {
 

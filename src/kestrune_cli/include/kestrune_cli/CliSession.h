@@ -14,8 +14,8 @@
 #include "kestrune_core/IniFile.h"
 #include "kestrune_core/InstallLog.h"
 #include "kestrune_core/Installer.h"
-#include "kestrune_core/ModParser.h"
 #include "kestrune_core/ProgramFolder.h"
+#include "mod_engine/ModParser.h"
 
 namespace kestrune::cli {
 

@@ -17,13 +17,13 @@
 
 #include "kestrune_core/ForumFiles.h"
 #include "kestrune_core/InstallRun.h"
-#include "kestrune_core/ModParser.h"
 #include "kestrune_core/ProgramFolder.h"
 #include "mod_common/FileSystem.h"
 #include "mod_common/Recovery.h"
 #include "mod_common/SafeWrite.h"
 #include "mod_common/StepCode.h"
 #include "mod_engine/Mod.h"
+#include "mod_engine/ModParser.h"
 
 namespace kestrune {
 

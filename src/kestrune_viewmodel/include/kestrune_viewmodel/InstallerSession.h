@@ -31,7 +31,6 @@
 #include "kestrune_core/InstallRun.h"
 #include "kestrune_core/Installer.h"
 #include "kestrune_core/ModInfoView.h"
-#include "kestrune_core/ModParser.h"
 #include "kestrune_core/ModVersions.h"
 #include "kestrune_core/OpenFileToEdit.h"
 #include "kestrune_core/ProgramFolder.h"
@@ -39,6 +38,7 @@
 #include "mod_common/MessageBox.h"
 #include "mod_common/SafeWrite.h"
 #include "mod_engine/Mod.h"
+#include "mod_engine/ModParser.h"
 
 namespace kestrune {
 

@@ -25,10 +25,19 @@ WholeLineCount CountWholeLines(std::string_view content, std::string_view search
 std::string FailureHint(std::string_view content, std::string_view search,
                         modcommon::StepCode code);
 
+inline constexpr const char* kEndsInEmptyLineWarning =
+    "The search text ends in an empty line that the file doesn't have there.";
+
+// The search text ends in an empty line, and without it stands in `content` as whole lines: the
+// file has another line there, or its end.
+bool EndsInEmptyLine(std::string_view content, std::string_view search);
+
 // The warnings for a step that searches `search` in `content`:
-//   - it stands as whole lines more than once (the first is taken);
+//   - it stands as whole lines more than once (the first is taken), unless `placeProven`: the
+//     steps were shown to land where they belong;
 //   - it ends in an empty line the file doesn't have there;
 //   - a line of it differs from a file line only in trailing blanks.
-std::vector<std::string> FragileStepWarnings(std::string_view content, std::string_view search);
+std::vector<std::string> FragileStepWarnings(std::string_view content, std::string_view search,
+                                             bool placeProven = false);
 
 }  // namespace oxelcheck

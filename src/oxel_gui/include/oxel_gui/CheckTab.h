@@ -1,7 +1,8 @@
-// The Check tab: runs the mod's steps, as they stand, against the forum named in the settings
-// (in memory, installed and then uninstalled) and shows a row per step with its result, the
-// hint for a failed search, whether the uninstall gives the original back, and what makes the
-// step fragile. Edits reach it through the tree; it runs shortly after they stop.
+// The Check tab: runs the mod as Save would write it, read as the installer reads it, against
+// the forum named in the settings, or after New From Changes against the original folder chosen
+// (in memory, installed and then uninstalled), and shows a row per step with its result, why it
+// fails, whether taking it out gives the original back, and what can still go wrong. Edits reach
+// it through the tree; it runs shortly after they stop.
 //
 //   auto* check = new oxelgui::CheckTab(doc, [&] { return settings.forumScriptPath; },
 //                                       [&](oxel::ActionNode* n) { doc.Select(n); });
@@ -40,8 +41,13 @@ class CheckTab final : public QWidget,
     void scheduleCheck();
     // Runs the steps now.
     void runCheck();
+    // Checks against the forum whose main script is `script` instead of the settings' until the
+    // document is emptied; `editedFolder` is the edited copy the mod was made from.
+    void checkAgainst(std::string script, std::string editedFolder);
 
-    const std::vector<oxelcheck::CheckRow>& rows() const { return m_rows; }
+    const oxelcheck::CheckReport& report() const { return m_report; }
+
+    const std::vector<oxelcheck::CheckRow>& rows() const { return m_report.rows; }
     QTreeWidget* table() const { return m_table; }
     QLabel* details() const { return m_details; }
     // How often the steps ran, so that tests can see the debounce at work.
@@ -67,13 +73,17 @@ class CheckTab final : public QWidget,
     void AfterMove(oxel::ActionNode* node) override;
     void NodeChanged(oxel::ActionNode* node) override;
     void AfterReset() override;
-    // DocumentObserver: the row follows the tree's selection.
+    // DocumentObserver: the row follows the tree's selection; an emptied document is checked
+    // against the settings' forum again.
     void SelectionChanged() override;
+    void Cleared() override;
 
     oxel::Document& m_doc;
     std::function<std::string()> m_forumScriptPath;
     std::function<void(oxel::ActionNode*)> m_selectNode;
-    std::vector<oxelcheck::CheckRow> m_rows;
+    oxelcheck::CheckReport m_report;
+    std::string m_targetScript;  // set after New From Changes: the original folder's
+    std::string m_editedFolder;
     bool m_stale = true;
     bool m_filling = false;
     int m_runCount = 0;

@@ -1,5 +1,5 @@
 // The .mod parser: tags, blocks, values and steps, read in time linear in the file.
-#include "kestrune_core/ModParser.h"
+#include "mod_engine/ModParser.h"
 
 #include <array>
 #include <string_view>

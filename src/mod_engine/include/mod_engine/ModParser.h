@@ -1,4 +1,5 @@
-// Reads a .mod file into a TMod.
+// Reads a .mod file into a TMod: the installer's reader, which the editor's check runs too, so that
+// it judges a mod exactly as the installer will read it.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,10 @@
+# Shared subroutines.
+sub FormatText {
+	my $text = shift;
+	return $text;
+}
+
+sub Error {
+	die shift;
+}
+1;
