@@ -6,6 +6,7 @@
 #include "mod_engine/LineBreaks.h"
 
 using kestrune::ConvertLineBreaks;
+using kestrune::ConvertLineBreaksInPlace;
 using kestrune::DetectLineBreakStyle;
 
 namespace {
@@ -81,6 +82,29 @@ TEST(LineBreaks, ConvertsEveryKindOfBreak) {
     for (const Case& c : cases) {
         EXPECT_EQ(ConvertLineBreaks(c.text, "\r\n"), c.toCrLf) << ::testing::PrintToString(c.text);
         EXPECT_EQ(ConvertLineBreaks(c.text, "\n"), c.toLf) << ::testing::PrintToString(c.text);
+        for (const auto& [lineBreak, expected] : {std::pair{"\r\n", c.toCrLf}, {"\n", c.toLf}}) {
+            std::string inPlace = c.text;
+            ConvertLineBreaksInPlace(inPlace, lineBreak);
+            EXPECT_EQ(inPlace, expected) << ::testing::PrintToString(c.text);
+        }
+    }
+}
+
+// Converting where the text lies overwrites bytes it has read: every mix of breaks must still
+// come out as the copying conversion gives it.
+TEST(LineBreaks, InPlaceAgreesWithTheCopy) {
+    std::mt19937 rng(7);
+    const char alphabet[] = {'\r', '\n', 'x'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (size_t n = rng() % 14; n > 0; --n) {
+            text += alphabet[rng() % 3];
+        }
+        for (const char* lineBreak : {"\r\n", "\n"}) {
+            std::string inPlace = text;
+            ConvertLineBreaksInPlace(inPlace, lineBreak);
+            ASSERT_EQ(inPlace, ConvertLineBreaks(text, lineBreak)) << ::testing::PrintToString(text);
+        }
     }
 }
 

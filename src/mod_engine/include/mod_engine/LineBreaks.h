@@ -12,4 +12,8 @@ bool DetectLineBreakStyle(std::string_view text);
 // Every line break (CR LF, lone CR, lone LF) becomes `lineBreak`, in one pass.
 std::string ConvertLineBreaks(std::string_view text, std::string_view lineBreak);
 
+// ConvertLineBreaks where the text lies: a text in the style already is left alone, not
+// copied, and a change to a one-byte break shrinks it in place, with no second buffer.
+void ConvertLineBreaksInPlace(std::string& text, std::string_view lineBreak);
+
 }  // namespace kestrune
