@@ -24,9 +24,9 @@ namespace {
 
 // Reads the regular file open as `fd`, examined as `st`, straight into the string: its size
 // is known, so the bytes land once, with no chunk copied in between. A file that grows
-// meanwhile is still read to its end.
+// meanwhile is still read to its end. `headroom` more bytes are reserved behind the content.
 std::optional<FileFailure> ReadExamined(int fd, const struct stat& st, const std::string& path,
-                                        std::string& bytes) {
+                                        std::string& bytes, size_t headroom = 0) {
     auto fail = [&path](std::string reason) {
         return std::optional<FileFailure>(FileFailure{path, std::move(reason)});
     };
@@ -35,6 +35,7 @@ std::optional<FileFailure> ReadExamined(int fd, const struct stat& st, const std
     }
     std::string content;
     // One byte more than the size, so that reaching the end needs no second allocation.
+    content.reserve(static_cast<size_t>(st.st_size) + 1 + headroom);
     content.resize(static_cast<size_t>(st.st_size) + 1);
     size_t done = 0;
     for (;;) {
@@ -90,7 +91,9 @@ std::optional<FileFailure> ReadFileToEdit(const std::string& path, std::string& 
         missing = true;
     } else {
         identity = IdentityOf(st, symlink);
-        failure = ReadExamined(fd, st, path, bytes);
+        // Room for a mod's edits to grow the text where it lies: a string that outgrows its
+        // capacity doubles it and copies itself, which would hold every file twice.
+        failure = ReadExamined(fd, st, path, bytes, static_cast<size_t>(st.st_size) / 16);
     }
     ::close(fd);
     return failure;

@@ -142,7 +142,21 @@ void Document::Select(ActionNode* node, bool previewEmpty) {
         return;
     }
     m_selected = node;
+    // A reader selects every file it meets; told each time, the window would show each one's
+    // forum script in turn. Only where the selection ends up matters.
+    if (m_loading) {
+        m_selectionUntold = true;
+        return;
+    }
     Notify([](DocumentObserver& o) { o.SelectionChanged(); });
+}
+
+void Document::SetLoading(bool loading) {
+    m_loading = loading;
+    if (!loading && m_selectionUntold) {
+        m_selectionUntold = false;
+        Notify([](DocumentObserver& o) { o.SelectionChanged(); });
+    }
 }
 
 void Document::ClearAllValue() {
@@ -161,7 +175,7 @@ void Document::ClearAllValue() {
     // Deselect first, so nobody listening to the tree's removals sees a freed node selected.
     Select(nullptr);
     m_tree.Clear();
-    m_loading = wasLoading;
+    SetLoading(wasLoading);
     SetEncoding(TextEncoding::Latin1, false);
 }
 
@@ -181,7 +195,7 @@ ActionNode* Document::AddAction(int32_t kind, bool previewEmpty) {
         const bool wasLoading = m_loading;
         m_loading = true;
         added = m_tree.Append(parent, ActionItem(kind, {}, {}), std::move(caption));
-        m_loading = wasLoading;
+        SetLoading(wasLoading);
     }
     if (added == nullptr) {
         return nullptr;

@@ -18,7 +18,8 @@ std::optional<FileFailure> ReadOpenFile(int fd, const std::string& path, std::st
 
 // A file to edit, read whole with the identity of the very file read (one descriptor gives
 // both, so they always agree). `missing` alone is set, and nothing read, when there is no file
-// to read: no such name, a link to nothing, or a folder.
+// to read: no such name, a link to nothing, or a folder. The text has room reserved to grow by
+// a sixteenth in place.
 std::optional<FileFailure> ReadFileToEdit(const std::string& path, std::string& bytes,
                                           FileIdentity& identity, bool& missing);
 

@@ -69,9 +69,10 @@ class Document {
     void SetCurrentFile(std::string path) { m_currentFile = std::move(path); }
     bool Modified() const { return m_modified; }
     void SetModified(bool modified);
-    // Set while the program itself fills or empties the tree.
+    // Set while the program itself fills or empties the tree. Selections made meanwhile are
+    // told to the observers once, when loading ends, with the node selected last.
     bool Loading() const { return m_loading; }
-    void SetLoading(bool loading) { m_loading = loading; }
+    void SetLoading(bool loading);
     bool ReloadEditingFile() const { return m_reloadEditingFile; }
     void SetReloadEditingFile(bool reload) { m_reloadEditingFile = reload; }
 
@@ -131,6 +132,7 @@ class Document {
     std::string m_caption;
     bool m_modified = false;
     bool m_loading = false;
+    bool m_selectionUntold = false;  // the selection changed while loading
     bool m_reloadEditingFile = false;
     TextEncoding m_encoding = TextEncoding::Latin1;
     bool m_encodingSettled = false;
