@@ -1,19 +1,30 @@
 # Sourced by the benchmark scripts: one timed run and the median of a column. Needs $work set.
 
-# One run: prints "wall-seconds cpu-seconds peak-kilobytes". The times come from the kernel's
-# accounting of the child (getrusage), to the microsecond: /usr/bin/time rounds CPU time to
-# hundredths, too coarse for runs of a few hundredths. The memory is the child's peak resident
-# set. The command's output is discarded.
+# The CPU time (user + system, in seconds) of the shell's ended children so far, to the
+# millisecond, from bash's `times` (/usr/bin/time rounds it to hundredths, too coarse for runs
+# of a few hundredths). `times` runs in this shell, not in a subshell that has no children.
+children_cpu() {
+    times >"$work/times"
+    awk 'NR == 2 {
+        split($1, u, /[ms]/); split($2, s, /[ms]/)
+        printf "%.4f\n", u[1] * 60 + u[2] + s[1] * 60 + s[2]
+    }' "$work/times"
+}
+
+# One run: prints "wall-seconds cpu-seconds peak-kilobytes". The wall time is taken by bash
+# around /usr/bin/time, whose own start costs every tool the same; the CPU time is that of
+# /usr/bin/time and the tool (the former a millisecond or less); the memory the tool's peak
+# resident set, from /usr/bin/time. The tool's output is discarded.
 measure() {
-    python3 -c '
-import resource, subprocess, sys, time
-start = time.perf_counter()
-subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-               stderr=subprocess.DEVNULL)
-wall = time.perf_counter() - start
-usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(f"{wall:.4f} {usage.ru_utime + usage.ru_stime:.4f} {usage.ru_maxrss}")
-' "$@"
+    local start end
+    children_cpu >"$work/cpu-before"
+    start=$EPOCHREALTIME
+    /usr/bin/time -f "%M" -o "$work/usage" "$@" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    children_cpu >"$work/cpu-after"
+    awk -v s="$start" -v e="$end" -v c0="$(cat "$work/cpu-before")" \
+        -v c1="$(cat "$work/cpu-after")" '{ printf "%.4f %.4f %d\n", e - s, c1 - c0, $1 }' \
+        "$work/usage"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -68,8 +68,7 @@ std::optional<modcommon::FileFailure> LoadDataFile(const std::string& forumFolde
     loaded.Identity = identity;
     loaded.ReadAs = modcommon::ContentIdOf(loaded.Content);
     if (linebreakCheck) {
-        loaded.CrLfStyle = DetectLineBreakStyle(loaded.Content) ? 1 : 0;
-        ConvertLineBreaksInPlace(loaded.Content, "\r\n");
+        loaded.CrLfStyle = ConvertToCrLfKeepingStyle(loaded.Content) ? 1 : 0;
     }
     file = std::move(loaded);
     return std::nullopt;

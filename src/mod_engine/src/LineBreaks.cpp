@@ -63,9 +63,92 @@ bool AlreadyInStyle(std::string_view text, std::string_view lineBreak) {
     return true;
 }
 
+// How many CRs, LFs and CR LF pairs a text holds. When every CR is the first half of a pair,
+// as in nearly every forum file, these say all the rest of this file needs; each CR and each
+// LF is found with one memchr, which skips the text between them (a byte loop counting them
+// is many times slower).
+struct BreakCounts {
+    size_t crs = 0;
+    size_t lfs = 0;
+    size_t pairs = 0;
+    bool everyCrPaired() const { return crs == pairs; }
+};
+
+BreakCounts CountBreaks(std::string_view text) {
+    BreakCounts counts;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p))));
+         ++p) {
+        ++counts.crs;
+    }
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+         ++p) {
+        ++counts.lfs;
+        counts.pairs += p != begin && p[-1] == '\r';
+    }
+    return counts;
+}
+
+// Every break (CR LF, lone CR, lone LF) of `text` becomes one LF, where it lies: only the CRs
+// need finding, for a CR LF loses its CR and a lone CR turns into an LF.
+void ToLfInPlace(std::string& text) {
+    char* const base = text.data();
+    const char* const end = base + text.size();
+    const char* p = static_cast<const char*>(std::memchr(base, '\r', text.size()));
+    if (p == nullptr) {
+        return;
+    }
+    char* out = base + (p - base);
+    while (p != nullptr) {
+        const char* next = p + 1;
+        if (next != end && *next == '\n') {
+            ++p;  // the CR goes, the LF stays
+        } else {
+            *out++ = '\n';
+            p = next;
+        }
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        const char* stop = cr != nullptr ? cr : end;
+        std::memmove(out, p, static_cast<size_t>(stop - p));
+        out += stop - p;
+        p = cr;
+    }
+    text.resize(static_cast<size_t>(out - base));
+}
+
+// Every lone LF of `text`, where no CR stands but in CR LF pairs, gets its CR: one pass into a
+// buffer of the exact size, which keeps the room to grow that the text had.
+void LoneLfsToCrLf(std::string& text, const BreakCounts& counts) {
+    std::string out;
+    out.reserve(text.size() + (counts.lfs - counts.pairs) + (text.capacity() - text.size()));
+    out.resize(text.size() + (counts.lfs - counts.pairs));
+    char* to = out.data();
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* from = begin;
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+         ++p) {
+        if (p == begin || p[-1] != '\r') {
+            to = std::copy(from, p, to);
+            *to++ = '\r';
+            from = p;
+        }
+    }
+    std::copy(from, end, to);
+    text = std::move(out);
+}
+
 }  // namespace
 
 bool DetectLineBreakStyle(std::string_view text) {
+    const BreakCounts counts = CountBreaks(text);
+    if (counts.everyCrPaired()) {
+        return counts.pairs >= counts.lfs - counts.pairs;  // each pair against each lone LF
+    }
     // Taking out the first CR LF again and again, where a removal may join a CR and an LF
     // into a new pair, pairs each LF with the nearest unpaired CR directly before it, with
     // nothing but such CRs between them. That is bracket matching, done here in one pass:
@@ -114,6 +197,19 @@ std::string ConvertLineBreaks(std::string_view text, std::string_view lineBreak)
 }
 
 void ConvertLineBreaksInPlace(std::string& text, std::string_view lineBreak) {
+    if (lineBreak == "\n") {
+        ToLfInPlace(text);
+        return;
+    }
+    if (lineBreak == "\r\n") {
+        const BreakCounts counts = CountBreaks(text);
+        if (counts.everyCrPaired()) {
+            if (counts.lfs != counts.pairs) {
+                LoneLfsToCrLf(text, counts);
+            }
+            return;
+        }
+    }
     if (AlreadyInStyle(text, lineBreak)) {
         return;
     }
@@ -139,6 +235,19 @@ void ConvertLineBreaksInPlace(std::string& text, std::string_view lineBreak) {
         out = std::copy(lineBreak.begin(), lineBreak.end(), out);
     }
     text.resize(static_cast<size_t>(out - base));
+}
+
+bool ConvertToCrLfKeepingStyle(std::string& text) {
+    const BreakCounts counts = CountBreaks(text);
+    if (!counts.everyCrPaired()) {
+        const bool crlf = DetectLineBreakStyle(text);
+        ConvertLineBreaksInPlace(text, "\r\n");
+        return crlf;
+    }
+    if (counts.lfs != counts.pairs) {
+        LoneLfsToCrLf(text, counts);
+    }
+    return counts.pairs >= counts.lfs - counts.pairs;
 }
 
 }  // namespace kestrune

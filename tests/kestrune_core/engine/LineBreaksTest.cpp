@@ -90,8 +90,9 @@ TEST(LineBreaks, ConvertsEveryKindOfBreak) {
     }
 }
 
-// Converting where the text lies overwrites bytes it has read: every mix of breaks must still
-// come out as the copying conversion gives it.
+// Converting where the text lies overwrites bytes it has read, and the quick ways taken when
+// every CR stands in a CR LF pair must agree with the general ones: every mix of breaks must
+// come out as the copying conversion gives it, with the style detection agrees on.
 TEST(LineBreaks, InPlaceAgreesWithTheCopy) {
     std::mt19937 rng(7);
     const char alphabet[] = {'\r', '\n', 'x'};
@@ -105,6 +106,10 @@ TEST(LineBreaks, InPlaceAgreesWithTheCopy) {
             ConvertLineBreaksInPlace(inPlace, lineBreak);
             ASSERT_EQ(inPlace, ConvertLineBreaks(text, lineBreak)) << ::testing::PrintToString(text);
         }
+        std::string loaded = text;
+        ASSERT_EQ(kestrune::ConvertToCrLfKeepingStyle(loaded), DetectLineBreakStyle(text))
+            << ::testing::PrintToString(text);
+        ASSERT_EQ(loaded, ConvertLineBreaks(text, "\r\n")) << ::testing::PrintToString(text);
     }
 }
 

@@ -16,4 +16,8 @@ std::string ConvertLineBreaks(std::string_view text, std::string_view lineBreak)
 // copied, and a change to a one-byte break shrinks it in place, with no second buffer.
 void ConvertLineBreaksInPlace(std::string& text, std::string_view lineBreak);
 
+// DetectLineBreakStyle, then ConvertLineBreaksInPlace to CR LF, in one scan of the text where
+// its CRs all stand in CR LF pairs: what loading a file to edit needs. Gives the style.
+bool ConvertToCrLfKeepingStyle(std::string& text);
+
 }  // namespace kestrune
