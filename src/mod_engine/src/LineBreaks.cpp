@@ -1,6 +1,10 @@
 // Line-break style detection and conversion for forum files.
 #include "mod_engine/LineBreaks.h"
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -64,9 +68,7 @@ bool AlreadyInStyle(std::string_view text, std::string_view lineBreak) {
 }
 
 // How many CRs, LFs and CR LF pairs a text holds. When every CR is the first half of a pair,
-// as in nearly every forum file, these say all the rest of this file needs; each CR and each
-// LF is found with one memchr, which skips the text between them (a byte loop counting them
-// is many times slower).
+// as in nearly every forum file, these say all the rest of this file needs.
 struct BreakCounts {
     size_t crs = 0;
     size_t lfs = 0;
@@ -74,21 +76,64 @@ struct BreakCounts {
     bool everyCrPaired() const { return crs == pairs; }
 };
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// The sum of the sixteen byte lanes.
+size_t LaneSum(__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    return static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+#endif
+
+// Counted sixteen bytes at a time on x86-64 (SSE2 is always there): a memchr a line, twice
+// over, costs several times more on short Perl lines. Each lane counts up to 255 blocks
+// before the lanes are summed.
 BreakCounts CountBreaks(std::string_view text) {
     BreakCounts counts;
     const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    for (const char* p = begin;
-         (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p))));
-         ++p) {
-        ++counts.crs;
+    const size_t size = text.size();
+    size_t i = 0;
+    auto scalar = [&](size_t to) {
+        for (; i < to; ++i) {
+            if (begin[i] == '\r') {
+                ++counts.crs;
+            } else if (begin[i] == '\n') {
+                ++counts.lfs;
+                counts.pairs += i > 0 && begin[i - 1] == '\r';
+            }
+        }
+    };
+#if defined(__SSE2__) && defined(__x86_64__)
+    scalar(std::min<size_t>(size, 1));  // each block below also reads the byte before it
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    __m128i crs = _mm_setzero_si128();
+    __m128i lfs = _mm_setzero_si128();
+    __m128i pairs = _mm_setzero_si128();
+    int blocks = 0;
+    auto sum = [&] {
+        counts.crs += LaneSum(crs);
+        counts.lfs += LaneSum(lfs);
+        counts.pairs += LaneSum(pairs);
+        crs = lfs = pairs = _mm_setzero_si128();
+        blocks = 0;
+    };
+    for (; i + 16 <= size; i += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(begin + i);
+        const __m128i block = _mm_loadu_si128(at);
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i - 1));
+        const __m128i isLf = _mm_cmpeq_epi8(block, lf);
+        // A lane that matches holds -1: subtracting it counts one.
+        crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(block, cr));
+        lfs = _mm_sub_epi8(lfs, isLf);
+        pairs = _mm_sub_epi8(pairs, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
+        if (++blocks == 255) {
+            sum();
+        }
     }
-    for (const char* p = begin;
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
-         ++p) {
-        ++counts.lfs;
-        counts.pairs += p != begin && p[-1] == '\r';
-    }
+    sum();
+#endif
+    scalar(size);
     return counts;
 }
 

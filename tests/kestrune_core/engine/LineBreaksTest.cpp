@@ -66,6 +66,40 @@ TEST(LineBreaks, OnePassAgreesWithCountingByRemoval) {
     }
 }
 
+// Forum-sized texts are counted sixteen bytes at a time: breaks across block edges, a text
+// whose length is no multiple of sixteen, and more breaks of one kind than a lane holds
+// before it is summed must all count, or a style near the balance would flip.
+TEST(LineBreaks, LongTextsAgreeWithCountingByRemoval) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (size_t n = 17 + rng() % 400; n > 0; --n) {
+            const unsigned pick = rng() % 16;
+            text += pick == 0 ? '\r' : pick == 1 ? '\n' : pick == 2 ? '\r' : 'x';
+            if (pick == 2) {
+                text += '\n';
+            }
+        }
+        ASSERT_EQ(DetectLineBreakStyle(text), CountingByRemoval(text))
+            << ::testing::PrintToString(text);
+        std::string loaded = text;
+        ASSERT_EQ(kestrune::ConvertToCrLfKeepingStyle(loaded), CountingByRemoval(text));
+        ASSERT_EQ(loaded, ConvertLineBreaks(text, "\r\n"));
+    }
+    for (const size_t pairs : {size_t{5000}, size_t{70000}}) {
+        // As many CR LF pairs as lone LFs is CR LF; one lone LF more is LF.
+        std::string balanced;
+        for (size_t k = 0; k < pairs; ++k) {
+            balanced += "ab\r\ncd\n";
+        }
+        EXPECT_TRUE(DetectLineBreakStyle(balanced)) << pairs;
+        std::string loaded = balanced;
+        EXPECT_TRUE(kestrune::ConvertToCrLfKeepingStyle(loaded)) << pairs;
+        EXPECT_EQ(loaded, ConvertLineBreaks(balanced, "\r\n"));
+        EXPECT_FALSE(DetectLineBreakStyle(balanced + "\n")) << pairs;
+    }
+}
+
 TEST(LineBreaks, ConvertsEveryKindOfBreak) {
     struct Case {
         std::string text, toCrLf, toLf;
