@@ -3,10 +3,10 @@
 // the same bytes from the disk. Runs on Qt's offscreen platform unless a display is named.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QTabWidget>
 #include <QTreeView>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +39,8 @@ std::string LargeMod(size_t bytes) {
         "<homepage>\r\n</homepage>\r\n\r\n";
     const char* const kKinds[] = {"replace", "add before", "add after"};
     for (size_t file = 0; text.size() < bytes; ++file) {
-        text += "<edit file>\r\nSources/Module" + std::to_string(file) + ".pl\r\n</edit file>\r\n\r\n";
+        text +=
+            "<edit file>\r\nSources/Module" + std::to_string(file) + ".pl\r\n</edit file>\r\n\r\n";
         for (size_t n = 0; n < 350 && text.size() < bytes; ++n) {
             const std::string at = std::to_string(file) + "r" + std::to_string(n);
             const char* kind = kKinds[n % 3];
@@ -73,15 +74,15 @@ struct Fixture {
         fs::create_directories(folder / "ModEditor");
         fs::create_directories(folder / "forum/Sources");
         modPath = (folder / "large.mod").string();
-        const size_t size = std::getenv("MOD_KB") ? std::stoul(std::getenv("MOD_KB")) * 1024
-                                                  : size_t{2400} * 1024;
+        const size_t size =
+            std::getenv("MOD_KB") ? std::stoul(std::getenv("MOD_KB")) * 1024 : size_t{2400} * 1024;
         const std::string mod = LargeMod(size);
         std::ofstream(modPath, std::ios::binary) << mod;
         const std::string script = (folder / "forum/YaBB.pl").string();
         std::ofstream(script, std::ios::binary) << "#!/usr/bin/perl\r\n";
         const std::string forumFile = ForumScript(120 * 1024);
-        for (size_t file = 0; mod.find("Sources/Module" + std::to_string(file) + ".pl") !=
-                              std::string::npos;
+        for (size_t file = 0;
+             mod.find("Sources/Module" + std::to_string(file) + ".pl") != std::string::npos;
              ++file) {
             std::ofstream(folder / ("forum/Sources/Module" + std::to_string(file) + ".pl"),
                           std::ios::binary)

@@ -137,8 +137,8 @@ std::string SiblingName(const std::string& target, std::string_view tag) {
     static std::atomic<unsigned> counter{0};
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     char unique[64];
-    std::snprintf(unique, sizeof unique, "%ld-%u-%llx", static_cast<long>(OwnProcessId()), counter++,
-                  static_cast<unsigned long long>(now) & 0xffffffull);
+    std::snprintf(unique, sizeof unique, "%ld-%u-%llx", static_cast<long>(OwnProcessId()),
+                  counter++, static_cast<unsigned long long>(now) & 0xffffffull);
     std::filesystem::path p(target);
     std::string name = "." + p.filename().string() + "." + std::string(tag) + "-" + unique;
     return (p.parent_path() / name).string();

@@ -155,7 +155,8 @@ void ToLfInPlace(std::string& text) {
             *out++ = '\n';
             p = next;
         }
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        const char* cr =
+            static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
         const char* stop = cr != nullptr ? cr : end;
         std::memmove(out, p, static_cast<size_t>(stop - p));
         out += stop - p;
@@ -175,8 +176,7 @@ void LoneLfsToCrLf(std::string& text, const BreakCounts& counts) {
     const char* const end = begin + text.size();
     const char* from = begin;
     for (const char* p = begin;
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
-         ++p) {
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p) {
         if (p == begin || p[-1] != '\r') {
             to = std::copy(from, p, to);
             *to++ = '\r';

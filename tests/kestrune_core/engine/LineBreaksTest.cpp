@@ -138,7 +138,8 @@ TEST(LineBreaks, InPlaceAgreesWithTheCopy) {
         for (const char* lineBreak : {"\r\n", "\n"}) {
             std::string inPlace = text;
             ConvertLineBreaksInPlace(inPlace, lineBreak);
-            ASSERT_EQ(inPlace, ConvertLineBreaks(text, lineBreak)) << ::testing::PrintToString(text);
+            ASSERT_EQ(inPlace, ConvertLineBreaks(text, lineBreak))
+                << ::testing::PrintToString(text);
         }
         std::string loaded = text;
         ASSERT_EQ(kestrune::ConvertToCrLfKeepingStyle(loaded), DetectLineBreakStyle(text))
