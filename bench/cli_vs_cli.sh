@@ -18,12 +18,14 @@ steps=${STEPS:-300}
 for cli in "$old" "$new"; do
     [ -x "$cli" ] || { echo "no kestrune-cli at $cli" >&2; exit 2; }
 done
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/kestrune-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 python3 "$here/make_cli_bench.py" "$work/template" --files "$files" --file-kb "$file_kb" \
     --steps "$steps"
+# Started once, as a program folder is before any run that matters: the first start writes
+# kestrune.ini, which every later run only reads.
+"$new" --home "$work/template/program" --script "$work/template/forum/YaBB.pl" list >/dev/null
 
 # shellcheck source=bench/measure.sh
 source "$here/measure.sh"
@@ -53,4 +55,6 @@ for which in old new; do
         "$(column 2 "$work/$which.txt")" "$(column 3 "$work/$which.txt")"
 done
 awk -v o="$(column 1 "$work/old.txt")" -v n="$(column 1 "$work/new.txt")" \
-    'BEGIN { printf "wall time ratio new/old: %.2f\n", n / o }'
+    -v oc="$(column 2 "$work/old.txt")" -v nc="$(column 2 "$work/new.txt")" \
+    -v om="$(column 3 "$work/old.txt")" -v nm="$(column 3 "$work/new.txt")" \
+    'BEGIN { printf "ratios new/old: wall %.2f, cpu %.2f, peak memory %.2f\n", n / o, nc / oc, nm / om }'

@@ -8,6 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev # tests
     libbenchmark-dev                     # bench/
     libcli11-dev libdtl-dev patch        # kestrune-cli: arguments, unified diffs, diff check
+    libxxhash-dev                        # the journal's content hashes (XXH3)
     ccache                               # compiler cache shared by every clone on the machine
     clang libclang-rt-14-dev             # fuzz/ (libFuzzer)
     xvfb xauth                           # the desktop demo without a display

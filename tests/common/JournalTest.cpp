@@ -54,6 +54,28 @@ TEST(JournalTest, ReadsBackWhatWasWritten) {
     EXPECT_EQ(read->files[1].after, journal.files[1].after);
 }
 
+// Each version's fingerprints are read as its own: those of the version before (FNV-1a) never
+// pass for the new ones, nor the other way round.
+TEST(JournalTest, EachVersionKeepsItsOwnHash) {
+    for (const modcommon::HashKind hashes :
+         {modcommon::HashKind::Xxh3, modcommon::HashKind::Fnv1a}) {
+        Journal journal = Sample("/srv/forum/", "/opt/kestrune/");
+        journal.hashes = hashes;
+        journal.files[0].before = modcommon::ContentIdOf("old", hashes);
+        journal.files[0].after = modcommon::ContentIdOf("new", hashes);
+        std::string whyNot;
+        std::optional<Journal> read =
+            modcommon::ParseJournal(modcommon::FormatJournal(journal), whyNot);
+        ASSERT_TRUE(read) << whyNot;
+        EXPECT_EQ(read->hashes, hashes);
+        EXPECT_EQ(read->files[0].after, modcommon::ContentIdOf("new", hashes));
+        const modcommon::HashKind other = hashes == modcommon::HashKind::Xxh3
+                                              ? modcommon::HashKind::Fnv1a
+                                              : modcommon::HashKind::Xxh3;
+        EXPECT_NE(read->files[0].after, modcommon::ContentIdOf("new", other));
+    }
+}
+
 TEST(JournalTest, UntrustworthyJournalsAreRefused) {
     const std::string good = modcommon::FormatJournal(Sample("/srv/forum/", "/opt/kestrune/"));
     auto resealed = [](std::string body) {
@@ -73,7 +95,14 @@ TEST(JournalTest, UntrustworthyJournalsAreRefused) {
          "\x7f"
          "ELF\x02\x01\x01 binary junk\n"},
         {"a byte changed", std::string(good).replace(good.find("Post"), 1, "p")},
-        {"of the first version", replaced("kestrune-journal 2", "kestrune-journal 1")},
+        {"of the first version", replaced("kestrune-journal 3", "kestrune-journal 1")},
+        {"fingerprinted as the version before but not labelled so",
+         [&] {
+             std::string body = good.substr(0, good.rfind("end "));
+             return body + "end " + modcommon::ContentHash(body, modcommon::HashKind::Fnv1a) + "\n";
+         }()},
+        {"labelled as the version before but sealed with the new hash",
+         replaced("kestrune-journal 3", "kestrune-journal 2")},
         {"an absolute name", replaced(" Sources/Post.pl ", " /etc/passwd ")},
         {"a name climbing out", replaced(" Sources/Post.pl ", " Sources/../../etc/passwd ")},
         {"a name with an empty part", replaced(" Sources/Post.pl ", " Sources//Post.pl ")},

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using modcommon::ContentIdOf;
+using modcommon::HashKind;
 using modcommon::Journal;
 using modcommon::RecoveryResult;
 using Outcome = modcommon::RecoveryResult::Outcome;
@@ -73,20 +74,22 @@ struct Machine {
         return all;
     }
 
-    // The journal our commit would have written for that run, to be undone.
-    std::string Genuine() const {
+    // The journal our commit would have written for that run, to be undone; with FNV-1a
+    // fingerprints, as the version before wrote them.
+    std::string Genuine(HashKind hashes = HashKind::Xxh3) const {
         Journal journal;
         journal.title = "installation of YaBB 2.1\\Reply.mod";
         journal.undo = true;
         journal.roots = {forum.folder(), program.folder()};
-        journal.files = {
-            {0, "Sources/Post.pl", kTemp, kBackup, ContentIdOf(kOld), ContentIdOf(kNew)}};
+        journal.hashes = hashes;
+        journal.files = {{0, "Sources/Post.pl", kTemp, kBackup, ContentIdOf(kOld, hashes),
+                          ContentIdOf(kNew, hashes)}};
         return modcommon::FormatJournal(journal);
     }
 
     // Puts the genuine journal in place as our commit would (its owner's alone) and recovers.
-    RecoveryResult RecoverGenuine() const {
-        WriteFile(JournalPath(), Genuine());
+    RecoveryResult RecoverGenuine(HashKind hashes = HashKind::Xxh3) const {
+        WriteFile(JournalPath(), Genuine(hashes));
         fs::permissions(JournalPath(), fs::perms(0600));
         return modcommon::RecoverJournal(JournalPath(), Trusted(), modcommon::DefaultFileSystem(),
                                          HoldsYaBB);
@@ -231,6 +234,19 @@ TEST(RecoveryTrust, CraftedJournalsTouchNothing) {
 TEST(RecoveryTrust, TheGenuineJournalIsUndone) {
     Machine m;
     const RecoveryResult result = m.RecoverGenuine();
+
+    EXPECT_EQ(result.outcome, Outcome::Undone) << result.detail;
+    EXPECT_EQ(ReadFile(m.forum.file("Sources/Post.pl")), kOld);
+    EXPECT_FALSE(fs::exists(m.forum.file("Sources/" + kBackup)));
+    EXPECT_FALSE(fs::exists(m.JournalPath()));
+}
+
+// A journal left by the version before, which fingerprinted with FNV-1a, is still recognised:
+// its files are hashed the way it says, so the backup is known as the original and put back.
+TEST(RecoveryTrust, AJournalOfTheVersionBeforeIsStillUndone) {
+    Machine m;
+    ASSERT_EQ(m.Genuine(HashKind::Fnv1a).rfind("kestrune-journal 2\n", 0), 0u);
+    const RecoveryResult result = m.RecoverGenuine(HashKind::Fnv1a);
 
     EXPECT_EQ(result.outcome, Outcome::Undone) << result.detail;
     EXPECT_EQ(ReadFile(m.forum.file("Sources/Post.pl")), kOld);

@@ -124,7 +124,7 @@ TEST(WriteThroughFileSystem, ASingleFileFlushesThroughTheGivenFileSystem) {
     ASSERT_FALSE(failure.has_value()) << failure->reason;
     EXPECT_EQ(ReadFile(dir.file("Post.pl")), "new\n");
     for (const char* call :
-         {"Stat", "Open", "Write", "Fchmod", "Fchown", "Fsync", "Close", "Rename", "SyncFolder"}) {
+         {"Lstat", "Open", "Write", "Fchmod", "Fchown", "Fsync", "Close", "Rename", "SyncFolder"}) {
         EXPECT_GT(redirect.calls().count(call), 0u) << call;
     }
 }

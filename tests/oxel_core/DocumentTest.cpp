@@ -184,6 +184,23 @@ TEST_F(DocumentTest, ClearAllValueEmptiesEverythingButKeepsModified) {
                                                     "selection"}));
 }
 
+// A reader selects each file it meets: the window hears of the selection once, when the
+// loading is over, and then the node selected last is the one selected.
+TEST_F(DocumentTest, SelectionsWhileLoadingAreToldOnceAtTheEnd) {
+    events.log.clear();
+    doc.SetLoading(true);
+    doc.Select(file1);
+    doc.Select(act2);
+    doc.Select(file2);
+    EXPECT_TRUE(events.log.empty());
+    EXPECT_EQ(doc.Selected(), file2);
+    doc.SetLoading(false);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"selection"}));
+    doc.SetLoading(true);
+    doc.SetLoading(false);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"selection"})) << "nothing new to tell";
+}
+
 // A view that mirrors the tree must never find the selection pointing at a node being freed.
 TEST_F(DocumentTest, ClearAllValueDeselectsBeforeTheNodesGo) {
     struct SelectionAtReset : oxel::ActionTreeObserver {

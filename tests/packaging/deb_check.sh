@@ -17,7 +17,7 @@ for name in Version Architecture Maintainer Section Priority Homepage Installed-
     [ -n "$(field "$name")" ] || fail "no $name field"
 done
 depends=$(field Depends)
-for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
+for library in libc6 libstdc++6 libxxhash0 libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 description=$(field Description)

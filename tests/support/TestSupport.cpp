@@ -151,6 +151,9 @@ int FaultyFileSystem::Fchmod(int fd, mode_t mode) {
 int FaultyFileSystem::Stat(const std::string& path, struct stat* st) {
     return ShouldFail(FsCall::Stat, path) ? -1 : FileSystem::Stat(path, st);
 }
+int FaultyFileSystem::Lstat(const std::string& path, struct stat* st) {
+    return ShouldFail(FsCall::Stat, path) ? -1 : FileSystem::Lstat(path, st);
+}
 int FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
     return ShouldFail(FsCall::Rename, to) ? -1 : FileSystem::Rename(from, to);
 }

@@ -58,7 +58,7 @@ enum class FsCall { Open, Write, Fsync, SyncFileSystem, Close, Fchmod, Stat, Ren
 // Passes every call to the real file system, except the nth (counted from 1) call of one
 // kind, or each of several, optionally only for paths that contain a given text: those fail
 // with an errno. A call inside a folder held open counts as its path-based kind (OpenAt as
-// Open), its name as the path.
+// Open), its name as the path; Lstat counts as Stat, a look at a file either way.
 class FaultyFileSystem : public modcommon::FileSystem {
   public:
     FaultyFileSystem(FsCall call, int nth, int err, std::string pathPart = "");
@@ -71,6 +71,7 @@ class FaultyFileSystem : public modcommon::FileSystem {
     int Close(int fd) override;
     int Fchmod(int fd, mode_t mode) override;
     int Stat(const std::string& path, struct stat* st) override;
+    int Lstat(const std::string& path, struct stat* st) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Link(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;

@@ -210,7 +210,7 @@ RunReport Installer::Run(const RunRequest& request, const RunOptions& options) {
     InstallRun run(m_fs);
     run.SetObserver(options.observer);
     run.SetForumFiles(files);
-    run.SetCommitter([&](const DataFileList& buffers, const RunInputs& in) {
+    run.SetCommitter([&](DataFileList& buffers, const RunInputs& in) {
         commitTried = true;
         if (options.reportChanges) {
             report.changes = DataFileChanges(buffers, *files);
@@ -358,7 +358,7 @@ TransactionReport Installer::Commit(PreparedTransaction& prepared) {
     return report;
 }
 
-CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs& inputs) {
+CommitOutcome Installer::CommitRun(DataFileList& buffers, const RunInputs& inputs) {
     const bool install = inputs.direction == RunDirection::Install;
     std::vector<LogRecord> records;
     if (!inputs.logKey.empty()) {
@@ -368,11 +368,11 @@ CommitOutcome Installer::CommitRun(const DataFileList& buffers, const RunInputs&
                          RunTitle(install, inputs.logKey));
 }
 
-CommitOutcome Installer::CommitBuffers(const DataFileList& buffers, const std::string& forumFolder,
+CommitOutcome Installer::CommitBuffers(DataFileList& buffers, const std::string& forumFolder,
                                        bool linebreakCheck, const std::vector<LogRecord>& records,
                                        const std::string& title) {
     std::vector<modcommon::PendingWrite> writes =
-        DataFileWrites(buffers, forumFolder, linebreakCheck);
+        MoveDataFileWrites(buffers, forumFolder, linebreakCheck);
     const std::string& programFolder = m_folder.path();
     modcommon::JournalPlace place{JournalPath(), title, RunRoots(programFolder, forumFolder)};
     for (modcommon::PendingWrite& write : writes) {
@@ -423,7 +423,7 @@ CommitOutcome Installer::CommitBuffers(const DataFileList& buffers, const std::s
 }
 
 RunCommitFn Installer::Committer() {
-    return [this](const DataFileList& buffers, const RunInputs& inputs) {
+    return [this](DataFileList& buffers, const RunInputs& inputs) {
         return CommitRun(buffers, inputs);
     };
 }

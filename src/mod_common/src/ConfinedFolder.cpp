@@ -40,7 +40,7 @@ ConfinedFolder::~ConfinedFolder() {
     }
 }
 
-NameState ConfinedFolder::Look(const std::string& name) const {
+NameState ConfinedFolder::Look(const std::string& name, HashKind hashes) const {
     NameState state;
     const int fd = m_fs.OpenAt(m_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
@@ -50,7 +50,7 @@ NameState ConfinedFolder::Look(const std::string& name) const {
     std::string bytes;
     if (!ReadOpenFile(fd, m_path + name, bytes)) {
         state.kind = NameState::Kind::File;
-        state.content = ContentIdOf(bytes);
+        state.content = ContentIdOf(bytes, hashes);
     }
     m_fs.Close(fd);
     return state;

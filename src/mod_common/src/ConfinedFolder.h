@@ -37,7 +37,8 @@ class ConfinedFolder {
     int error() const { return m_error; }
     const std::string& path() const { return m_path; }  // ending in "/"
 
-    NameState Look(const std::string& name) const;
+    // What the name holds, its content fingerprinted as the journal at hand does.
+    NameState Look(const std::string& name, HashKind hashes) const;
     int FlushFile(const std::string& name);  // fsync of what the name holds
     int FlushNames();                        // fsync of the folder itself
     int Rename(const std::string& from, const std::string& to);

@@ -4,9 +4,7 @@
 #include <cstring>
 
 namespace modcommon {
-namespace {
-
-FileIdentity FromStat(const struct stat& st, bool symlink) {
+FileIdentity IdentityOf(const struct stat& st, bool symlink) {
     FileIdentity id;
     id.device = st.st_dev;
     id.inode = st.st_ino;
@@ -17,15 +15,19 @@ FileIdentity FromStat(const struct stat& st, bool symlink) {
     return id;
 }
 
-}  // namespace
-
 std::optional<FileIdentity> ReadFileIdentity(const std::string& path, FileSystem& fs) {
     struct stat link {};
     struct stat target {};
-    if (fs.Lstat(path, &link) != 0 || fs.Stat(path, &target) != 0) {
+    if (fs.Lstat(path, &link) != 0) {
         return std::nullopt;
     }
-    return FromStat(target, S_ISLNK(link.st_mode));
+    if (!S_ISLNK(link.st_mode)) {
+        return IdentityOf(link, false);
+    }
+    if (fs.Stat(path, &target) != 0) {
+        return std::nullopt;
+    }
+    return IdentityOf(target, true);
 }
 
 std::optional<std::string> ReplaceRefusal(const std::string& path, const FileIdentity& expected,
@@ -35,12 +37,20 @@ std::optional<std::string> ReplaceRefusal(const std::string& path, const FileIde
         return errno == ENOENT ? std::string("the file has gone since it was read")
                                : std::string(std::strerror(errno));
     }
-    if (S_ISLNK(link.st_mode) && !expected.symlink) {
-        return std::string("the file was replaced by a symbolic link since it was read");
+    if (!S_ISLNK(link.st_mode)) {
+        return ReplaceRefusal(link, link, expected);
     }
     struct stat target {};
     if (fs.Stat(path, &target) != 0) {
         return std::string(std::strerror(errno));
+    }
+    return ReplaceRefusal(link, target, expected);
+}
+
+std::optional<std::string> ReplaceRefusal(const struct stat& link, const struct stat& target,
+                                          const FileIdentity& expected) {
+    if (S_ISLNK(link.st_mode) && !expected.symlink) {
+        return std::string("the file was replaced by a symbolic link since it was read");
     }
     if (S_ISDIR(target.st_mode)) {
         return std::string(std::strerror(EISDIR));
@@ -48,7 +58,7 @@ std::optional<std::string> ReplaceRefusal(const std::string& path, const FileIde
     if ((target.st_mode & 0222) == 0) {
         return std::string("the file is read-only");
     }
-    FileIdentity now = FromStat(target, S_ISLNK(link.st_mode));
+    FileIdentity now = IdentityOf(target, S_ISLNK(link.st_mode));
     if (now.device != expected.device || now.inode != expected.inode) {
         return std::string("the file was replaced by another since it was read");
     }

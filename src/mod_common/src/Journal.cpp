@@ -2,6 +2,7 @@
 // that a torn or garbled journal is never acted on.
 #include "mod_common/Journal.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,7 +19,9 @@
 namespace modcommon {
 namespace {
 
-constexpr std::string_view kHeader = "kestrune-journal 2";
+// Version 3 fingerprints with XXH3; version 2, FNV-1a, is still recovered.
+constexpr std::string_view kHeader = "kestrune-journal 3";
+constexpr std::string_view kFnvHeader = "kestrune-journal 2";
 constexpr std::string_view kKind = "kestrune-journal ";
 
 std::string Encode(std::string_view field) {
@@ -104,6 +107,25 @@ bool IsPlainAbsolute(const std::string& path) {
            IsRelativeName(std::string_view(path).substr(1, path.size() - 1 - (path.back() == '/')));
 }
 
+// The process id a temporary's name carries (a later start removes the temporaries of writers
+// that have ended), asked of the system once rather than once a name; a forked child asks again.
+std::atomic<pid_t> g_processId{0};
+
+void ForgetProcessId() {
+    g_processId.store(0, std::memory_order_relaxed);
+}
+
+pid_t OwnProcessId() {
+    pid_t pid = g_processId.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        [[maybe_unused]] static const int registered =
+            ::pthread_atfork(nullptr, nullptr, ForgetProcessId);
+        pid = ::getpid();
+        g_processId.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 std::string_view LeafOf(std::string_view name) {
     const size_t slash = name.rfind('/');
     return slash == std::string_view::npos ? name : name.substr(slash + 1);
@@ -115,8 +137,8 @@ std::string SiblingName(const std::string& target, std::string_view tag) {
     static std::atomic<unsigned> counter{0};
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     char unique[64];
-    std::snprintf(unique, sizeof unique, "%ld-%u-%llx", static_cast<long>(::getpid()), counter++,
-                  static_cast<unsigned long long>(now) & 0xffffffull);
+    std::snprintf(unique, sizeof unique, "%ld-%u-%llx", static_cast<long>(OwnProcessId()),
+                  counter++, static_cast<unsigned long long>(now) & 0xffffffull);
     std::filesystem::path p(target);
     std::string name = "." + p.filename().string() + "." + std::string(tag) + "-" + unique;
     return (p.parent_path() / name).string();
@@ -173,7 +195,8 @@ void RemoveTemporaries(const std::string& target, FileSystem& fs, bool onlyOfEnd
 }
 
 std::string FormatJournal(const Journal& journal) {
-    std::string text = std::string(kHeader) + "\n";
+    const bool fnv = journal.hashes == HashKind::Fnv1a;
+    std::string text = std::string(fnv ? kFnvHeader : kHeader) + "\n";
     text += "title " + Encode(journal.title) + "\n";
     text += std::string("state ") + (journal.undo ? "undo" : "commit") + "\n";
     for (const std::string& root : journal.roots) {
@@ -184,14 +207,18 @@ std::string FormatJournal(const Journal& journal) {
                 " " + (e.backup.empty() ? std::string("-") : Encode(e.backup)) + " " +
                 FormatId(e.before) + " " + FormatId(e.after) + "\n";
     }
-    text += "end " + ContentHash(text) + "\n";
+    text += "end " + ContentHash(text, journal.hashes) + "\n";
     return text;
 }
 
 std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot) {
+    Journal journal;
+    if (text.substr(0, kFnvHeader.size() + 1) == std::string(kFnvHeader) + "\n") {
+        journal.hashes = HashKind::Fnv1a;
+    }
     const size_t endAt = text.rfind("end ");
     if (endAt == std::string_view::npos || (endAt > 0 && text[endAt - 1] != '\n') ||
-        text.substr(endAt) != "end " + ContentHash(text.substr(0, endAt)) + "\n") {
+        text.substr(endAt) != "end " + ContentHash(text.substr(0, endAt), journal.hashes) + "\n") {
         whyNot = "the journal is incomplete or damaged";
         return std::nullopt;
     }
@@ -199,7 +226,6 @@ std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot) 
         whyNot = std::move(reason);
         return std::optional<Journal>();
     };
-    Journal journal;
     size_t start = 0;
     int lineNumber = 0;
     bool sawState = false;
@@ -209,7 +235,7 @@ std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot) 
         start = lf + 1;
         const std::vector<std::string_view> f = Fields(line);
         if (lineNumber++ == 0) {
-            if (line != kHeader) {
+            if (line != (journal.hashes == HashKind::Fnv1a ? kFnvHeader : kHeader)) {
                 return bad(line.substr(0, kKind.size()) == kKind
                                ? "the journal was written by another version of Kestrune"
                                : "the journal is of an unknown kind");
@@ -246,12 +272,12 @@ std::optional<Journal> ParseJournal(std::string_view text, std::string& whyNot) 
                 if (!beforeSize || !IsHash(f[6])) {
                     return bad("the journal is garbled");
                 }
-                e.before = ContentId{*beforeSize, std::string(f[6])};
+                e.before = ContentId{*beforeSize, std::string(f[6]), journal.hashes};
             }
             e.name = *name;
             e.temp = *temp;
             e.backup = *backup;
-            e.after = ContentId{*afterSize, std::string(f[8])};
+            e.after = ContentId{*afterSize, std::string(f[8]), journal.hashes};
             if (*root >= journal.roots.size() || !IsRelativeName(e.name)) {
                 return bad("the journal names a file outside its folders: " + e.name);
             }

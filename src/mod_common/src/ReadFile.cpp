@@ -20,22 +20,29 @@ std::optional<FileFailure> ReadRegularFile(const std::string& path, std::string&
     return failure;
 }
 
-std::optional<FileFailure> ReadOpenFile(int fd, const std::string& path, std::string& bytes) {
+namespace {
+
+// Reads the regular file open as `fd`, examined as `st`, straight into the string: its size
+// is known, so the bytes land once, with no chunk copied in between. A file that grows
+// meanwhile is still read to its end. `headroom` more bytes are reserved behind the content.
+std::optional<FileFailure> ReadExamined(int fd, const struct stat& st, const std::string& path,
+                                        std::string& bytes, size_t headroom = 0) {
     auto fail = [&path](std::string reason) {
         return std::optional<FileFailure>(FileFailure{path, std::move(reason)});
     };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return fail(std::strerror(errno));
-    }
     if (!S_ISREG(st.st_mode)) {
         return fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
     std::string content;
-    content.reserve(static_cast<size_t>(st.st_size));
-    char chunk[1 << 16];
+    // One byte more than the size, so that reaching the end needs no second allocation.
+    content.reserve(static_cast<size_t>(st.st_size) + 1 + headroom);
+    content.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t done = 0;
     for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (done == content.size()) {
+            content.resize(content.size() * 2);
+        }
+        ssize_t got = ::read(fd, content.data() + done, content.size() - done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -45,10 +52,51 @@ std::optional<FileFailure> ReadOpenFile(int fd, const std::string& path, std::st
         if (got == 0) {
             break;
         }
-        content.append(chunk, static_cast<size_t>(got));
+        done += static_cast<size_t>(got);
     }
+    content.resize(done);
     bytes = std::move(content);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FileFailure> ReadOpenFile(int fd, const std::string& path, std::string& bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return FileFailure{path, std::strerror(errno)};
+    }
+    return ReadExamined(fd, st, path, bytes);
+}
+
+std::optional<FileFailure> ReadFileToEdit(const std::string& path, std::string& bytes,
+                                          FileIdentity& identity, bool& missing) {
+    missing = false;
+    // O_NOFOLLOW first tells a link from a file without a separate lstat: most files are not.
+    bool symlink = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+        symlink = true;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
+    if (fd < 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        return missing ? std::nullopt : std::optional(FileFailure{path, std::strerror(errno)});
+    }
+    struct stat st {};
+    std::optional<FileFailure> failure;
+    if (::fstat(fd, &st) != 0) {
+        failure = FileFailure{path, std::strerror(errno)};
+    } else if (S_ISDIR(st.st_mode)) {
+        missing = true;
+    } else {
+        identity = IdentityOf(st, symlink);
+        // Room for a mod's edits to grow the text where it lies: a string that outgrows its
+        // capacity doubles it and copies itself, which would hold every file twice.
+        failure = ReadExamined(fd, st, path, bytes, static_cast<size_t>(st.st_size) / 16);
+    }
+    ::close(fd);
+    return failure;
 }
 
 bool IsExistingFile(const std::string& path) {

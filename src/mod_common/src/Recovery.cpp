@@ -176,8 +176,9 @@ class Recovery {
     }
 
   private:
-    static NameState Look(const FileState& s, const std::string& name) {
-        return s.folder->open() ? s.folder->Look(name) : NameState{NameState::Kind::Other, {}};
+    NameState Look(const FileState& s, const std::string& name) const {
+        return s.folder->open() ? s.folder->Look(name, m_journal.hashes)
+                                : NameState{NameState::Kind::Other, {}};
     }
 
     std::string JournalFolder() const {

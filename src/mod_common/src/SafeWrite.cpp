@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "mod_common/Journal.h"
@@ -110,13 +111,36 @@ class Commit {
   private:
     std::optional<FileFailure> Examine(Slot& s) {
         const std::string& path = s.request->path;
-        if (s.request->expected) {
-            if (auto refusal = ReplaceRefusal(path, *s.request->expected, m_fs)) {
-                return FileFailure{path, *refusal, {}};
+        // One lstat answers for a path that is no link, as most are: whether it is still the
+        // file that was read, where it leads, and the mode and owner the new file takes.
+        struct stat link {};
+        const bool found = m_fs.Lstat(path, &link) == 0;
+        if (!found && errno != ENOENT) {
+            return FileFailure{path, ErrnoReason(errno), {}};
+        }
+        if (found && !S_ISLNK(link.st_mode)) {
+            if (s.request->expected) {
+                if (auto refusal = ReplaceRefusal(link, link, *s.request->expected)) {
+                    return FileFailure{path, *refusal, {}};
+                }
+            }
+            s.target = std::filesystem::path(path).lexically_normal().string();
+            s.old = link;
+        } else {
+            if (s.request->expected) {
+                if (auto refusal = ReplaceRefusal(path, *s.request->expected, m_fs)) {
+                    return FileFailure{path, *refusal, {}};
+                }
+            }
+            s.target = ResolveTarget(path, m_fs);
+            if (m_fs.Stat(s.target, &s.old) != 0) {
+                if (errno != ENOENT) {
+                    return FileFailure{path, ErrnoReason(errno), {}};
+                }
+                s.old = {};
             }
         }
-        s.target = ResolveTarget(path, m_fs);
-        if (m_fs.Stat(s.target, &s.old) == 0) {
+        if (s.old.st_mode != 0) {
             if (S_ISDIR(s.old.st_mode)) {
                 return FileFailure{path, ErrnoReason(EISDIR), {}};
             }
@@ -124,8 +148,6 @@ class Commit {
                 return FileFailure{path, "the file is read-only", {}};
             }
             s.existed = true;
-        } else if (errno != ENOENT) {
-            return FileFailure{path, ErrnoReason(errno), {}};
         }
         if (m_place != nullptr) {
             if (auto failure = Confine(s)) {
@@ -152,10 +174,18 @@ class Commit {
     // following a link: that only works when the name is the real target's, below a real root.
     std::optional<FileFailure> Confine(Slot& s) {
         const std::string folder = FolderOf(s.target);
-        const std::optional<std::string> real = RealFolder(folder.empty() ? "." : folder, m_fs);
-        if (!real) {
-            return FileFailure{s.request->path, ErrnoReason(errno), {}};
+        // Resolved once per folder: a mod's files mostly share a few, and each resolution
+        // reads every part of the path again.
+        auto [known, added] = m_realFolders.try_emplace(folder);
+        if (added) {
+            known->second = RealFolder(folder.empty() ? "." : folder, m_fs);
+            if (!known->second) {
+                const int err = errno;
+                m_realFolders.erase(known);
+                return FileFailure{s.request->path, ErrnoReason(err), {}};
+            }
         }
+        const std::optional<std::string>& real = known->second;
         const std::string target = *real + std::filesystem::path(s.target).filename().string();
         for (size_t i = 0; i < m_roots.size(); ++i) {
             const std::string& root = m_roots[i];
@@ -259,7 +289,11 @@ class Commit {
             folders.emplace_back(FolderOf(m_place->path), &m_place->path);
         }
         std::set<dev_t> flushed;
+        std::set<std::string> seen;
         for (const auto& [folder, named] : folders) {
+            if (!seen.insert(folder).second) {
+                continue;  // its file system is flushed already
+            }
             struct stat st {};
             if (m_fs.Stat(folder.empty() ? "." : folder, &st) == 0 &&
                 !flushed.insert(st.st_dev).second) {
@@ -374,6 +408,7 @@ class Commit {
     FileSystem& m_fs;
     const JournalPlace* m_place;
     std::vector<std::string> m_roots;  // the journal's roots, resolved
+    std::map<std::string, std::optional<std::string>> m_realFolders;  // folder: its real path
     bool m_syncFolders;
     // Many files are flushed together, one commit per file system, where a flush each would
     // cost a commit each; backups, which only a batch needs, must be durable too before the

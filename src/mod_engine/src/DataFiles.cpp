@@ -1,7 +1,6 @@
 // The edit buffers: loading the files a mod edits, looking them up, and writing them back.
 #include "mod_engine/DataFiles.h"
 
-#include <filesystem>
 #include <unordered_set>
 
 #include "mod_common/AsciiText.h"
@@ -56,25 +55,20 @@ std::optional<modcommon::FileFailure> LoadDataFile(const std::string& forumFolde
         return std::nullopt;
     }
     const std::string& path = *inside;
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found ||
-        status.type() == std::filesystem::file_type::directory) {
-        return std::nullopt;
-    }
-    if (ec) {
-        return modcommon::FileFailure{path, ec.message()};
-    }
     TDataFile loaded;
     loaded.FileName = name;
-    loaded.Identity = modcommon::ReadFileIdentity(path);
-    if (auto failure = modcommon::ReadRegularFile(path, loaded.Content)) {
+    modcommon::FileIdentity identity;
+    bool missing = false;
+    if (auto failure = modcommon::ReadFileToEdit(path, loaded.Content, identity, missing)) {
         return failure;
     }
+    if (missing) {
+        return std::nullopt;
+    }
+    loaded.Identity = identity;
     loaded.ReadAs = modcommon::ContentIdOf(loaded.Content);
     if (linebreakCheck) {
-        loaded.CrLfStyle = DetectLineBreakStyle(loaded.Content) ? 1 : 0;
-        loaded.Content = ConvertLineBreaks(loaded.Content, "\r\n");
+        loaded.CrLfStyle = ConvertToCrLfKeepingStyle(loaded.Content) ? 1 : 0;
     }
     file = std::move(loaded);
     return std::nullopt;
@@ -108,6 +102,22 @@ std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
                              ? ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n")
                              : file.Content,
                          file.Identity, file.ReadAs});
+    }
+    return files;
+}
+
+std::vector<modcommon::PendingWrite> MoveDataFileWrites(DataFileList& list,
+                                                        const std::string& forumFolder,
+                                                        bool linebreakCheck) {
+    std::vector<modcommon::PendingWrite> files;
+    files.reserve(list.size());
+    for (TDataFile& file : list) {
+        if (linebreakCheck) {
+            ConvertLineBreaksInPlace(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n");
+        }
+        files.push_back(
+            {forumFolder + file.FileName, std::move(file.Content), file.Identity, file.ReadAs});
+        file.Content.clear();
     }
     return files;
 }

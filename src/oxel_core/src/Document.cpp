@@ -39,6 +39,10 @@ void Document::SetValue(Property property, std::string value) {
 void Document::SetLoading(bool loading) {
     const bool ended = m_loading && !loading;
     m_loading = loading;
+    if (!loading && m_selectionUntold) {
+        m_selectionUntold = false;
+        Notify([](DocumentObserver& o) { o.SelectionChanged(); });
+    }
     if (ended) {
         Notify([](DocumentObserver& o) { o.LoadingEnded(); });
     }
@@ -213,6 +217,12 @@ void Document::Select(ActionNode* node, bool previewEmpty) {
         return;
     }
     m_selected = node;
+    // A reader selects every file it meets; told each time, the window would show each one's
+    // forum script in turn. Only where the selection ends up matters.
+    if (m_loading) {
+        m_selectionUntold = true;
+        return;
+    }
     Notify([](DocumentObserver& o) { o.SelectionChanged(); });
 }
 

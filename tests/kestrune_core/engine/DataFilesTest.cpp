@@ -116,6 +116,16 @@ TEST_P(LineBreakCheckOn, EditsWithCrLfAndWritesTheFileStyleBack) {
     EXPECT_EQ(list[0].CrLfStyle, c.crlfStyle);
     ASSERT_EQ(ApplyStep(mod, 1, true, dir.folder(), list), StepCode::Applied);
     EXPECT_EQ(list[0].Content, c.edited);
+    // A commit takes the bytes converted where they lie; they must be what a copy gives.
+    DataFileList taken = list;
+    const std::vector<modcommon::PendingWrite> moved =
+        kestrune::MoveDataFileWrites(taken, dir.folder(), true);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].bytes, c.written);
+    EXPECT_EQ(moved[0].path, dir.file("f.pl"));
+    EXPECT_EQ(moved[0].expected, list[0].Identity);
+    EXPECT_TRUE(taken[0].Content.empty());
+    EXPECT_EQ(taken[0].FileName, "f.pl");
     ASSERT_FALSE(WriteDataFiles(list, dir.folder(), true));
     EXPECT_EQ(ReadFile(dir.file("f.pl")), c.written);
 }

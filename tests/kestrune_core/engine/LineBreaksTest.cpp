@@ -6,6 +6,7 @@
 #include "mod_engine/LineBreaks.h"
 
 using kestrune::ConvertLineBreaks;
+using kestrune::ConvertLineBreaksInPlace;
 using kestrune::DetectLineBreakStyle;
 
 namespace {
@@ -65,6 +66,40 @@ TEST(LineBreaks, OnePassAgreesWithCountingByRemoval) {
     }
 }
 
+// Forum-sized texts are counted sixteen bytes at a time: breaks across block edges, a text
+// whose length is no multiple of sixteen, and more breaks of one kind than a lane holds
+// before it is summed must all count, or a style near the balance would flip.
+TEST(LineBreaks, LongTextsAgreeWithCountingByRemoval) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (size_t n = 17 + rng() % 400; n > 0; --n) {
+            const unsigned pick = rng() % 16;
+            text += pick == 0 ? '\r' : pick == 1 ? '\n' : pick == 2 ? '\r' : 'x';
+            if (pick == 2) {
+                text += '\n';
+            }
+        }
+        ASSERT_EQ(DetectLineBreakStyle(text), CountingByRemoval(text))
+            << ::testing::PrintToString(text);
+        std::string loaded = text;
+        ASSERT_EQ(kestrune::ConvertToCrLfKeepingStyle(loaded), CountingByRemoval(text));
+        ASSERT_EQ(loaded, ConvertLineBreaks(text, "\r\n"));
+    }
+    for (const size_t pairs : {size_t{5000}, size_t{70000}}) {
+        // As many CR LF pairs as lone LFs is CR LF; one lone LF more is LF.
+        std::string balanced;
+        for (size_t k = 0; k < pairs; ++k) {
+            balanced += "ab\r\ncd\n";
+        }
+        EXPECT_TRUE(DetectLineBreakStyle(balanced)) << pairs;
+        std::string loaded = balanced;
+        EXPECT_TRUE(kestrune::ConvertToCrLfKeepingStyle(loaded)) << pairs;
+        EXPECT_EQ(loaded, ConvertLineBreaks(balanced, "\r\n"));
+        EXPECT_FALSE(DetectLineBreakStyle(balanced + "\n")) << pairs;
+    }
+}
+
 TEST(LineBreaks, ConvertsEveryKindOfBreak) {
     struct Case {
         std::string text, toCrLf, toLf;
@@ -81,6 +116,35 @@ TEST(LineBreaks, ConvertsEveryKindOfBreak) {
     for (const Case& c : cases) {
         EXPECT_EQ(ConvertLineBreaks(c.text, "\r\n"), c.toCrLf) << ::testing::PrintToString(c.text);
         EXPECT_EQ(ConvertLineBreaks(c.text, "\n"), c.toLf) << ::testing::PrintToString(c.text);
+        for (const auto& [lineBreak, expected] : {std::pair{"\r\n", c.toCrLf}, {"\n", c.toLf}}) {
+            std::string inPlace = c.text;
+            ConvertLineBreaksInPlace(inPlace, lineBreak);
+            EXPECT_EQ(inPlace, expected) << ::testing::PrintToString(c.text);
+        }
+    }
+}
+
+// Converting where the text lies overwrites bytes it has read, and the quick ways taken when
+// every CR stands in a CR LF pair must agree with the general ones: every mix of breaks must
+// come out as the copying conversion gives it, with the style detection agrees on.
+TEST(LineBreaks, InPlaceAgreesWithTheCopy) {
+    std::mt19937 rng(7);
+    const char alphabet[] = {'\r', '\n', 'x'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (size_t n = rng() % 14; n > 0; --n) {
+            text += alphabet[rng() % 3];
+        }
+        for (const char* lineBreak : {"\r\n", "\n"}) {
+            std::string inPlace = text;
+            ConvertLineBreaksInPlace(inPlace, lineBreak);
+            ASSERT_EQ(inPlace, ConvertLineBreaks(text, lineBreak))
+                << ::testing::PrintToString(text);
+        }
+        std::string loaded = text;
+        ASSERT_EQ(kestrune::ConvertToCrLfKeepingStyle(loaded), DetectLineBreakStyle(text))
+            << ::testing::PrintToString(text);
+        ASSERT_EQ(loaded, ConvertLineBreaks(text, "\r\n")) << ::testing::PrintToString(text);
     }
 }
 

@@ -64,8 +64,9 @@ struct CommitOutcome {
 };
 
 // Writes a finished run's buffers back. The installer service commits them together with the
-// change of install.log; without one, the buffers alone are written, all or nothing.
-using RunCommitFn = std::function<CommitOutcome(const DataFileList&, const RunInputs&)>;
+// change of install.log; without one, the buffers alone are written, all or nothing. The
+// buffers are released after the commit, so it may take their bytes rather than copy them.
+using RunCommitFn = std::function<CommitOutcome(DataFileList&, const RunInputs&)>;
 
 struct FinishResult {
     bool wrote = false;        // every buffer was written back (none, for a mod without steps)

@@ -151,8 +151,9 @@ class Installer {
 
     // The commit of the install window's run: its buffers and the record of `inputs.logKey`,
     // as one unit, with install.log as it is on disk at the moment of the commit. Give it to
-    // InstallRun::SetCommitter.
-    CommitOutcome CommitRun(const DataFileList& buffers, const RunInputs& inputs);
+    // InstallRun::SetCommitter. The buffers' bytes move into the commit (the run releases them
+    // right after it), so that the files are held once while they are written.
+    CommitOutcome CommitRun(DataFileList& buffers, const RunInputs& inputs);
     RunCommitFn Committer();
 
     // Changes to install.log alone (marking a mod applied by hand, clearing the log), each
@@ -169,7 +170,7 @@ class Installer {
                                            const InstallLog& log) const;
     std::optional<modcommon::FileFailure> DryRunRefusal(const DataFileList& buffers,
                                                         const std::string& forumFolder) const;
-    CommitOutcome CommitBuffers(const DataFileList& buffers, const std::string& forumFolder,
+    CommitOutcome CommitBuffers(DataFileList& buffers, const std::string& forumFolder,
                                 bool linebreakCheck, const std::vector<LogRecord>& records,
                                 const std::string& title);
 

@@ -23,6 +23,9 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// The identity a stat of the file gives; `symlink`: the path that named it is a link.
+FileIdentity IdentityOf(const struct stat& st, bool symlink);
+
 // The identity of the file at `path` now; nothing when it can't be examined.
 std::optional<FileIdentity> ReadFileIdentity(const std::string& path,
                                              FileSystem& fs = DefaultFileSystem());
@@ -31,5 +34,10 @@ std::optional<FileIdentity> ReadFileIdentity(const std::string& path,
 // when it may. A file that lost every write bit may not be replaced either.
 std::optional<std::string> ReplaceRefusal(const std::string& path, const FileIdentity& expected,
                                           FileSystem& fs = DefaultFileSystem());
+
+// The same judged on what lstat (`link`) and stat (`target`) of the path gave; for a path that
+// is no link, lstat alone tells it all and is given twice.
+std::optional<std::string> ReplaceRefusal(const struct stat& link, const struct stat& target,
+                                          const FileIdentity& expected);
 
 }  // namespace modcommon

@@ -30,6 +30,8 @@ struct Journal {
     bool undo = false;  // the writer decided to roll back: never finish this one
     std::vector<std::string> roots;  // real folders, ending in "/"
     std::vector<JournalEntry> files;
+    // What fingerprinted the contents (and sealed the text): every ContentId above is of it.
+    HashKind hashes = HashKind::Xxh3;
 
     std::string PathOf(const JournalEntry& entry) const { return roots[entry.root] + entry.name; }
 };

@@ -58,6 +58,13 @@ std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
                                                     const std::string& forumFolder,
                                                     bool linebreakCheck);
 
+// DataFileWrites for a run that is done with its buffers: each one's bytes move into its write,
+// converted where they lie, so that a commit holds every file once. The buffers are left
+// empty, their names and identities kept.
+std::vector<modcommon::PendingWrite> MoveDataFileWrites(DataFileList& list,
+                                                        const std::string& forumFolder,
+                                                        bool linebreakCheck);
+
 // Writes every buffer back, all or nothing (see modcommon::WriteFilesAtomically). A file that
 // has gone, was replaced or changed since it was loaded, or became read-only, is not written:
 // nothing is written and the failure names it and why.

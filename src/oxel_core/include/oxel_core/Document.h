@@ -93,9 +93,10 @@ class Document {
     void ClearReadInPart();
     bool Modified() const { return m_modified; }
     void SetModified(bool modified);
-    // Set while the program itself fills or empties the tree.
+    // Set while the program itself fills or empties the tree. Selections made meanwhile are
+    // told to the observers once, when loading ends, with the node selected last.
     bool Loading() const { return m_loading; }
-    // Observers hear LoadingEnded when it is cleared.
+    // Observers then hear LoadingEnded.
     void SetLoading(bool loading);
     bool ReloadEditingFile() const { return m_reloadEditingFile; }
     void SetReloadEditingFile(bool reload) { m_reloadEditingFile = reload; }
@@ -157,6 +158,7 @@ class Document {
     bool m_modified = false;
     bool m_readInPart = false;
     bool m_loading = false;
+    bool m_selectionUntold = false;  // the selection changed while loading
     bool m_reloadEditingFile = false;
     TextEncoding m_encoding = TextEncoding::Latin1;
     bool m_encodingSettled = false;
