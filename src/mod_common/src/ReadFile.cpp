@@ -1,10 +1,12 @@
 #include "mod_common/ReadFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace modcommon {
@@ -22,6 +24,26 @@ std::optional<FileFailure> ReadRegularFile(const std::string& path, std::string&
 
 namespace {
 
+// A large fresh buffer would take one page fault for every page it fills; asking for its pages
+// at once costs one call. Kernels without MADV_POPULATE_WRITE say no, and the faults come as
+// before.
+void PrefaultCapacity(std::string& buffer) {
+#ifdef MADV_POPULATE_WRITE
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    if (buffer.capacity() < 16 * page) {
+        return;
+    }
+    const auto start = reinterpret_cast<uintptr_t>(buffer.data());
+    const uintptr_t first = (start + page - 1) & ~(page - 1);
+    const uintptr_t end = (start + buffer.capacity()) & ~(page - 1);
+    if (end > first) {
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)buffer;
+#endif
+}
+
 // Reads the regular file open as `fd`, examined as `st`, straight into the string: its size
 // is known, so the bytes land once, with no chunk copied in between. A file that grows
 // meanwhile is still read to its end. `headroom` more bytes are reserved behind the content.
@@ -36,6 +58,7 @@ std::optional<FileFailure> ReadExamined(int fd, const struct stat& st, const std
     std::string content;
     // One byte more than the size, so that reaching the end needs no second allocation.
     content.reserve(static_cast<size_t>(st.st_size) + 1 + headroom);
+    PrefaultCapacity(content);
     content.resize(static_cast<size_t>(st.st_size) + 1);
     size_t done = 0;
     for (;;) {

@@ -165,26 +165,26 @@ void ToLfInPlace(std::string& text) {
     text.resize(static_cast<size_t>(out - base));
 }
 
-// Every lone LF of `text`, where no CR stands but in CR LF pairs, gets its CR: one pass into a
-// buffer of the exact size, which keeps the room to grow that the text had.
+// Every lone LF of `text`, where no CR stands but in CR LF pairs, gets its CR, in place: the
+// reader leaves room behind a file's text, so it grows where it lies, without a second buffer
+// to fill. Filled from the back, the write position stays behind the read position.
 void LoneLfsToCrLf(std::string& text, const BreakCounts& counts) {
-    std::string out;
-    out.reserve(text.size() + (counts.lfs - counts.pairs) + (text.capacity() - text.size()));
-    out.resize(text.size() + (counts.lfs - counts.pairs));
-    char* to = out.data();
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* from = begin;
-    for (const char* p = begin;
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p) {
-        if (p == begin || p[-1] != '\r') {
-            to = std::copy(from, p, to);
-            *to++ = '\r';
-            from = p;
+    const size_t oldSize = text.size();
+    text.resize(oldSize + (counts.lfs - counts.pairs));
+    char* const begin = text.data();
+    char* from = begin + oldSize;  // the old text still to be moved ends here
+    char* to = begin + text.size();
+    while (to != from) {
+        char* lf = static_cast<char*>(::memrchr(begin, '\n', static_cast<size_t>(from - begin)));
+        const size_t tail = static_cast<size_t>(from - (lf + 1));
+        to -= tail;
+        std::memmove(to, lf + 1, tail);
+        *--to = '\n';
+        if (lf == begin || lf[-1] != '\r') {
+            *--to = '\r';
         }
+        from = lf;
     }
-    std::copy(from, end, to);
-    text = std::move(out);
 }
 
 }  // namespace
