@@ -16,7 +16,6 @@ file_kb=${FILE_KB:-120}
 steps=${STEPS:-300}
 
 [ -x "$cli" ] || { echo "no kestrune-cli at $cli" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/kestrune-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -1,5 +1,7 @@
 # Sourced by the benchmark scripts: one timed run and the median of a column. Needs $work set.
 
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 2; }
+
 # The CPU time (user + system, in seconds) of the shell's ended children so far, to the
 # millisecond, from bash's `times` (/usr/bin/time rounds it to hundredths, too coarse for runs
 # of a few hundredths). `times` runs in this shell, not in a subshell that has no children.

@@ -1,8 +1,6 @@
 // Two kestrune-cli processes on one program folder: one is held just before it takes the
 // folder's lock to commit, holding the install.log it read at start, while the other runs
 // to its end. Whatever each did must be in install.log afterwards.
-// Disabled while a process writes back the whole install.log it read at start, which drops
-// what the other recorded meanwhile; to be enabled once it merges its change under the lock.
 #include <algorithm>
 #include <filesystem>
 

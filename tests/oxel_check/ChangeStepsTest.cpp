@@ -200,19 +200,21 @@ TEST(FillDocument, APropertyTheEncodingCantHoldIsNamedAndThenMakesTheModUtf8) {
         bool shownByForum;
         std::string modActionText;
         modcommon::TextEncoding encoding;
+        std::string modId;  // the name as the mod holds it, in its encoding
     };
     const std::string euro = "\xE2\x82\xAC";
     const Case cases[] = {
         {"PriceOnASingleByteForum", "print 'Caf\xe9';", "Price " + euro, "1", "Ann",
-         oxel::Property::Id, true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
+         oxel::Property::Id, true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8,
+         "Price " + euro},
         {"CafeFits", "print 'Caf\xe9';", "Caf\xc3\xa9", "1", "Ann", std::nullopt, true,
-         "print 'Caf\xe9';", modcommon::TextEncoding::Latin1},
+         "print 'Caf\xe9';", modcommon::TextEncoding::Latin1, "Caf\xe9"},
         {"VersionOnAnAsciiForum", "print 'x';", "Box", "1 " + euro, "Ann", oxel::Property::Version,
-         false, "print 'x';", modcommon::TextEncoding::Utf8},
+         false, "print 'x';", modcommon::TextEncoding::Utf8, "Box"},
         {"Author", "print 'Caf\xe9';", "Box", "1", euro, oxel::Property::Author, true,
-         "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
+         "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8, "Box"},
         {"AUtf8ForumHoldsIt", "print 'Caf\xc3\xa9';", "Price " + euro, "1", "Ann", std::nullopt,
-         true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8},
+         true, "print 'Caf\xc3\xa9';", modcommon::TextEncoding::Utf8, "Price " + euro},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +234,7 @@ TEST(FillDocument, APropertyTheEncodingCantHoldIsNamedAndThenMakesTheModUtf8) {
         EXPECT_EQ(doc.Tree().Root()->Child(0)->Child(0)->Item().ActionText, c.modActionText);
         EXPECT_EQ(doc.FirstTextNotHeld(doc.Encoding()).has_value(), false)
             << "every text is bytes of the mod's encoding";
+        EXPECT_EQ(doc.Value(oxel::Property::Id), c.modId);
         if (c.encoding == modcommon::TextEncoding::Utf8) {
             EXPECT_EQ(doc.Value(oxel::Property::Id), c.id);
             EXPECT_EQ(doc.Value(oxel::Property::Version), c.version);

@@ -6,6 +6,7 @@
 #include "kestrune_cli/FailureHint.h"
 #include "kestrune_cli/RunOutput.h"
 #include "kestrune_cli/UnifiedDiff.h"
+#include "kestrune_core/ModVersions.h"
 
 namespace kestrune::cli {
 namespace {
@@ -107,7 +108,7 @@ int UpgradeCommand(CliSession& cli, std::ostream& out) {
     }
     // Two files are versions of one mod when their <id>s agree and their <version>s differ.
     if (!old->parse.faulted() && !next->parse.faulted() &&
-        (old->mod.Id != next->mod.Id || old->mod.Version == next->mod.Version)) {
+        !AreVersionsOfOneMod(old->mod.Id, old->mod.Version, next->mod.Id, next->mod.Version)) {
         cli.err() << "kestrune-cli: " << ToTerminal(next->ref.path) << " is no other version of "
                   << ToTerminal(old->ref.path) << " (<id> \"" << ToTerminal(next->mod.Id)
                   << "\", version \"" << ToTerminal(next->mod.Version) << "\" against <id> \""

@@ -62,17 +62,18 @@ std::optional<std::string> CheckCombination(const CliOptions& options) {
                       options.command == Command::Upgrade;
     const bool reads = options.command == Command::Status || options.command == Command::Plan;
     if ((options.dryRun || options.diff) && !runs) {
-        return "--dry-run and --diff go with install and uninstall only";
+        return "--dry-run and --diff go with install, uninstall, apply and upgrade only";
     }
     if (options.json && options.command != Command::List && options.command != Command::Info &&
         !reads) {
         return "--json goes with list, info, status and plan only";
     }
     if (options.noLinebreakCheck && !runs && !reads) {
-        return "--no-linebreak-check goes with install, uninstall, status and plan only";
+        return "--no-linebreak-check goes with install, uninstall, apply, upgrade, status and plan "
+               "only";
     }
     if (options.force && !runs && options.command != Command::Add) {
-        return "--force goes with install, uninstall and add only";
+        return "--force goes with install, uninstall, apply, upgrade and add only";
     }
     if (options.verbose && options.command != Command::Status) {
         return "--verbose goes with status only";

@@ -6,9 +6,6 @@
 #include "kestrune_cli/TerminalText.h"
 #include "kestrune_cli/UnifiedDiff.h"
 #include "kestrune_core/Installer.h"
-#include "kestrune_core/ModFolders.h"
-#include "mod_common/ReadFile.h"
-#include "mod_engine/ErrorMessages.h"
 
 namespace kestrune::cli {
 
@@ -29,14 +26,11 @@ int InstallCommand(CliSession& cli, bool install, std::ostream& out) {
 
     // With --diff the standard output carries the diff alone, ready for patch.
     LogPrinter log(options.diff ? err : out);
-    // One load of the forum's files serves the check, the run and the diff.
-    ForumFiles files = cli.Forum();
     RunOptions runOptions;
     runOptions.dryRun = options.dryRun;
     runOptions.reportChanges = options.diff;
     runOptions.observer = &log;
     runOptions.allowRepeat = options.force;
-    runOptions.files = &files;
     RunReport report = cli.installer().Run(request, runOptions);
     if (report.refusal) {
         return ReportRefusal(cli, *report.refusal, item, install);

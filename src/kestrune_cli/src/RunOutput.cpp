@@ -39,7 +39,8 @@ int ReportWriteFailure(CliSession& cli, const modcommon::FileFailure& failure,
     logStream << (stuck ? "> the files could not be written, and some could not be put back: "
                           "see below.\n"
                         : "> the files could not be written: nothing was changed.\n");
-    cli.err() << RunWriteFailureText(failure, cli.folder());
+    // The text names forum files as the mod spells them: no bytes of it may steer the terminal.
+    cli.err() << ToTerminal(RunWriteFailureText(failure, cli.folder()));
     return stuck ? kExitWriteStuck : kExitWriteFailed;
 }
 

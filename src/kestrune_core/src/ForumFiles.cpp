@@ -59,9 +59,7 @@ std::string ForumFiles::OriginalBytes(const std::string& fileToEdit) {
     }
     const TDataFile& file = *entry.file;
     // A file of mixed line breaks does not come back from its converted buffer.
-    std::string bytes = m_linebreakCheck
-                            ? ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n")
-                            : file.Content;
+    std::string bytes = WrittenBytes(file, m_linebreakCheck);
     if (modcommon::ContentIdOf(bytes) == file.ReadAs) {
         return bytes;
     }

@@ -11,6 +11,7 @@
 #include "mod_common/Journal.h"
 #include "mod_common/ReadFile.h"
 #include "mod_engine/ErrorMessages.h"
+#include "mod_engine/ModFileNames.h"
 
 namespace kestrune {
 namespace {
@@ -21,20 +22,8 @@ std::string RunTitle(bool install, const std::string& key) {
     return (install ? "installation of " : "uninstallation of ") + key;
 }
 
-// The main scripts that make a folder a forum's.
-constexpr std::string_view kForumScripts[] = {"YaBB.pl", "YaBB.cgi", "index.php"};
-
-std::string ForumScriptIn(const std::string& folder) {
-    for (std::string_view script : kForumScripts) {
-        if (modcommon::IsExistingFile(folder + std::string(script))) {
-            return std::string(script);
-        }
-    }
-    return {};
-}
-
 bool HoldsForumScript(const std::string& folder) {
-    return !ForumScriptIn(folder).empty();
+    return !MainScriptIn(folder).empty();
 }
 
 // A journal's text goes to a terminal and a box: no escape sequence or carriage return of its
@@ -62,7 +51,7 @@ std::string OtherForumWaits(const RecoveryResult& result) {
     return WithoutControls("An interrupted " + run + " of the forum in " + folder +
                            " waits to be finished; nothing was touched. Finish it with: "
                            "kestrune-cli --script " +
-                           ShellQuoted(folder + ForumScriptIn(folder)) + " status");
+                           ShellQuoted(folder + MainScriptIn(folder)) + " status");
 }
 
 std::string RecoveryText(const RecoveryResult& result) {
@@ -122,17 +111,17 @@ std::vector<std::string> RunRoots(const std::string& programFolder,
 
 }  // namespace
 
-Installer::Installer(ProgramFolder folder) : m_folder(std::move(folder)), m_fs(m_folder.fs()) {}
+Installer::Installer(ProgramFolder folder) : m_folder(std::move(folder)) {}
 
 RecoveryNote Installer::Recover(const std::string& forumFolder) {
     const std::string& programFolder = m_folder.path();
     ProgramFolderLock lock(programFolder);
     RecoveryNote note;
     note.result = modcommon::RecoverJournal(JournalPath(), RunRoots(programFolder, forumFolder),
-                                            m_fs, HoldsForumScript);
+                                            m_folder.fs(), HoldsForumScript);
     // What a killed single-file save of our own files leaves beside them.
     for (const std::string& file : {m_folder.LogPath(), m_folder.SettingsPath()}) {
-        modcommon::RemoveTemporaries(file, m_fs, /*onlyOfEndedWriters=*/true);
+        modcommon::RemoveTemporaries(file, m_folder.fs(), /*onlyOfEndedWriters=*/true);
     }
     note.text = RecoveryText(note.result);
     return note;
@@ -196,24 +185,21 @@ RunReport Installer::Run(const RunRequest& request, const RunOptions& options) {
     inputs.manualMode = false;
     inputs.fast = true;
     RunReport report;
-    std::optional<ForumFiles> ownFiles;
-    ForumFiles* files = options.files;
-    if (files == nullptr) {
-        files = &ownFiles.emplace(inputs.forumFolder, inputs.linebreakCheck);
-    }
-    files->KeepOriginals(options.reportChanges);
-    if (auto refusal = Binding(Check(request, *files), options)) {
+    // One load of the forum's files serves the check, the run and the report of changes.
+    ForumFiles files(inputs.forumFolder, inputs.linebreakCheck);
+    files.KeepOriginals(options.reportChanges);
+    if (auto refusal = Binding(Check(request, files), options)) {
         report.refusal = refusal;
         return report;
     }
     bool commitTried = false;
-    InstallRun run(m_fs);
+    InstallRun run(m_folder.fs());
     run.SetObserver(options.observer);
-    run.SetForumFiles(files);
+    run.SetForumFiles(&files);
     run.SetCommitter([&](DataFileList& buffers, const RunInputs& in) {
         commitTried = true;
         if (options.reportChanges) {
-            report.changes = DataFileChanges(buffers, *files);
+            report.changes = DataFileChanges(buffers, files);
         }
         if (!options.dryRun) {
             return CommitRun(buffers, in);
@@ -238,7 +224,7 @@ std::optional<modcommon::FileFailure> Installer::DryRunRefusal(
     for (const TDataFile& file : buffers) {
         const std::string path = forumFolder + file.FileName;
         if (file.Identity) {
-            if (auto why = modcommon::ReplaceRefusal(path, *file.Identity, m_fs)) {
+            if (auto why = modcommon::ReplaceRefusal(path, *file.Identity, m_folder.fs())) {
                 return modcommon::FileFailure{path, *why, {}};
             }
         }
@@ -275,7 +261,6 @@ PreparedTransaction Installer::Prepare(const std::vector<RunRequest>& entries,
     // Each entry runs on the buffers the earlier ones left, each file read once; the originals
     // stay on disk until the one commit, and a diff reads them back from there.
     ForumFiles files(forumFolder, linebreakCheck);
-    files.KeepOriginals(options.reportChanges);
     InstallLog log = m_folder.ReadLog().log;  // as the entries so far would leave it
     std::vector<std::string> touched;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -292,7 +277,7 @@ PreparedTransaction Installer::Prepare(const std::vector<RunRequest>& entries,
         inputs.fast = true;
         inputs.installedMods = log.entries();
         bool done = false;
-        InstallRun run(m_fs);
+        InstallRun run(m_folder.fs());
         run.SetObserver(options.observer);
         run.SetForumFiles(&files);
         // A complete entry's buffers become the files the next entries see.
@@ -398,10 +383,10 @@ CommitOutcome Installer::CommitBuffers(DataFileList& buffers, const std::string&
         return {};
     }
     CommitOutcome outcome;
-    outcome.failure = modcommon::CommitFiles(writes, place, m_fs);
+    outcome.failure = modcommon::CommitFiles(writes, place, m_folder.fs());
     if (outcome.failure && outcome.failure->path == place.path) {
-        if (auto other =
-                modcommon::OtherForumRun(place.path, place.roots, HoldsForumScript, m_fs)) {
+        if (auto other = modcommon::OtherForumRun(place.path, place.roots, HoldsForumScript,
+                                                  m_folder.fs())) {
             outcome.failure->reason = OtherForumWaits(*other);
         }
     }

@@ -4,16 +4,22 @@
 
 namespace kestrune {
 
+bool AreVersionsOfOneMod(const std::string& id, const std::string& version,
+                         const std::string& otherId, const std::string& otherVersion) {
+    return !id.empty() && id == otherId && version != otherVersion;
+}
+
 std::map<std::string, std::vector<WaitingVersion>> MatchVersions(
     const std::vector<ListedMod>& mods, const std::vector<std::string>& ids,
     const std::vector<std::string>& versions) {
     std::map<std::string, std::vector<WaitingVersion>> waiting;
     for (size_t i = 0; i < mods.size(); ++i) {
-        if (!mods[i].recorded || ids[i].empty()) {
+        if (!mods[i].recorded) {
             continue;
         }
         for (size_t j = 0; j < mods.size(); ++j) {
-            if (j != i && !mods[j].recorded && ids[j] == ids[i] && versions[j] != versions[i]) {
+            if (j != i && !mods[j].recorded &&
+                AreVersionsOfOneMod(ids[i], versions[i], ids[j], versions[j])) {
                 waiting[mods[i].name].push_back({mods[j].name, versions[j]});
             }
         }

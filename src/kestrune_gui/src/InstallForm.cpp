@@ -2,6 +2,7 @@
 #include "kestrune_gui/InstallForm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -108,8 +109,7 @@ bool TInstallForm::startRun(const kestrune::TMod& mod, const kestrune::RunInputs
     return true;
 }
 
-bool TInstallForm::showPrepared(const kestrune::RunView& view,
-                                std::function<kestrune::FinishResult()> finish) {
+bool TInstallForm::showPrepared(const kestrune::RunView& view, std::function<void()> finish) {
     if (m_runShown) {
         return false;
     }
@@ -162,8 +162,7 @@ void TInstallForm::done(int result) {
 void TInstallForm::finishRun() {
     m_runShown = false;
     if (m_finishPrepared) {
-        m_lastFinish = m_finishPrepared();
-        m_finishPrepared = nullptr;
+        std::exchange(m_finishPrepared, nullptr)();
     } else {
         m_lastFinish = m_run.Finish();
     }

@@ -215,9 +215,11 @@ void TMain::showModList() {
 void TMain::showModStates() {
     QStringList lines;
     QList<bool> disagree;
+    m_waitingVersions.clear();
     for (const kestrune::ListedModState& listed : m_session->JudgeMods()) {
         lines << DisplayText(kestrune::StateLine(listed));
         disagree << !listed.agrees();
+        m_waitingVersions.push_back(listed.waiting);
     }
     m_checkListBox1->setStates(lines, disagree);
 }
@@ -344,7 +346,11 @@ void TMain::modListContextMenu(const QPoint& pos) {
     }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ModListMenu"));
-    for (const kestrune::WaitingVersion& version : m_session->WaitingVersionsOf(row)) {
+    // The versions the last judging found: the upgrade reads both files again before it runs.
+    const auto& waiting = static_cast<size_t>(row) < m_waitingVersions.size()
+                              ? m_waitingVersions[static_cast<size_t>(row)]
+                              : std::vector<kestrune::WaitingVersion>{};
+    for (const kestrune::WaitingVersion& version : waiting) {
         const QString text = QStringLiteral("Upgrade to %1 (version %2)")
                                  .arg(DisplayText(version.name), DisplayText(version.version));
         menu.addAction(text, this, [this, row, name = version.name] { upgradeMod(row, name); });
@@ -379,10 +385,7 @@ void TMain::upgradeMod(int row, const std::string& newName) {
     m_upgradeShown = true;
     m_checkListBox1->setEnabled(false);
     // Nothing is written until the window closes, as with a tick's run.
-    m_installForm->showPrepared(m_session->upgradeView(), [this] {
-        m_session->FinishUpgrade();
-        return kestrune::FinishResult{};
-    });
+    m_installForm->showPrepared(m_session->upgradeView(), [this] { m_session->FinishUpgrade(); });
 }
 
 void TMain::runFinished(const kestrune::FinishResult& result) {

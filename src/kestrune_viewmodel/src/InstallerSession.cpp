@@ -123,13 +123,8 @@ int InstallerSession::FindFolder(std::string_view name) const {
     return -1;
 }
 
-int InstallerSession::FindMod(std::string_view name) const {
-    for (size_t i = 0; i < m_mods.size(); ++i) {
-        if (modcommon::EqualIgnoringCase(m_mods[i].name, name)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+int InstallerSession::FindMod(const std::string& name) const {
+    return FindModNamed(ListedMods(), name);
 }
 
 void InstallerSession::SelectFolder(int index) {
@@ -339,14 +334,7 @@ bool InstallerSession::AddDroppedMod(const std::string& path) {
         return false;
     }
     RefreshModList();
-    // The file's own spelling first: a folder may hold names that differ in case alone.
-    int index = -1;
-    for (size_t i = 0; i < m_mods.size() && index < 0; ++i) {
-        if (m_mods[i].name == added.name) {
-            index = static_cast<int>(i);
-        }
-    }
-    SetCurrentItem(index >= 0 ? index : FindMod(added.name));
+    SetCurrentItem(FindMod(added.name));
     ShowModInfo();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "kestrune_viewmodel/InstallerSession.h"
 #include "mod_common/AsciiText.h"
 #include "mod_common/ReadFile.h"
+#include "mod_common/TextLines.h"
 
 namespace kestrune {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using modcommon::BoxButtons;
 using modcommon::BoxKind;
 
-const std::string kLogBreak = "\r\n";
+const std::string kLogBreak(modcommon::kCrLf);
 
 // The transaction's runs paint into nothing; the window shows how the last one ended.
 class LastView final : public RunObserver {
@@ -46,16 +47,6 @@ std::string UpgradeLog(const TransactionReport& report, const std::string& oldNa
 
 }  // namespace
 
-std::vector<WaitingVersion> InstallerSession::WaitingVersionsOf(int item) const {
-    if (item < 0 || item >= static_cast<int>(m_mods.size()) ||
-        !m_log.Contains(ModLogKey(selectedFolderName(), m_mods[static_cast<size_t>(item)].name))) {
-        return {};
-    }
-    auto waiting = WaitingVersions(folder(), selectedFolderName(), ListedMods(), m_scriptPath);
-    auto found = waiting.find(m_mods[static_cast<size_t>(item)].name);
-    return found == waiting.end() ? std::vector<WaitingVersion>{} : found->second;
-}
-
 bool InstallerSession::PrepareUpgrade(int item, const std::string& newName) {
     m_upgrade.reset();
     const int newItem = FindMod(newName);
@@ -75,7 +66,7 @@ bool InstallerSession::PrepareUpgrade(int item, const std::string& newName) {
     const ParseReport nextParse = ParseModFile(next, newPath, m_scriptPath, m_services.box);
     // The folder may have changed since the menu listed the version.
     if (!m_lastParse.faulted() && !nextParse.faulted() &&
-        (next.Id != m_mod.Id || next.Version == m_mod.Version)) {
+        !AreVersionsOfOneMod(m_mod.Id, m_mod.Version, next.Id, next.Version)) {
         m_services.box({BoxKind::Error, BoxButtons::Ok, "Error",
                         newPath + " is no longer another version of " + CurrentModPath() +
                             ".\r\n\r\nNothing was done."});
@@ -99,7 +90,9 @@ bool InstallerSession::PrepareUpgrade(int item, const std::string& newName) {
     options.observer = &last;
     PreparedTransaction prepared = m_installer.Prepare(entries, options);
     const TransactionReport& report = prepared.report;
-    if (report.failed && report.entries[*report.failed].refusal) {
+    // Every refusal is told. Only a run that would repeat what the files show may go on, when
+    // the user says so; the repeat is then allowed for the whole upgrade, so it is asked once.
+    while (report.failed && report.entries[*report.failed].refusal) {
         const size_t index = *report.failed;
         const RunRequest& entry = entries[index];
         if (!TellRefusal(*report.entries[index].refusal, paths[index], entry.inputs.logKey,
@@ -108,9 +101,6 @@ bool InstallerSession::PrepareUpgrade(int item, const std::string& newName) {
         }
         options.allowRepeat = true;
         prepared = m_installer.Prepare(entries, options);
-        if (report.failed && report.entries[*report.failed].refusal) {
-            return false;
-        }
     }
     m_upgradeView = last.view();
     m_upgradeView.title = "Upgrading to " + next.FileName;

@@ -15,21 +15,6 @@ FileIdentity IdentityOf(const struct stat& st, bool symlink) {
     return id;
 }
 
-std::optional<FileIdentity> ReadFileIdentity(const std::string& path, FileSystem& fs) {
-    struct stat link {};
-    struct stat target {};
-    if (fs.Lstat(path, &link) != 0) {
-        return std::nullopt;
-    }
-    if (!S_ISLNK(link.st_mode)) {
-        return IdentityOf(link, false);
-    }
-    if (fs.Stat(path, &target) != 0) {
-        return std::nullopt;
-    }
-    return IdentityOf(target, true);
-}
-
 std::optional<std::string> ReplaceRefusal(const std::string& path, const FileIdentity& expected,
                                           FileSystem& fs) {
     struct stat link {};

@@ -91,16 +91,21 @@ std::optional<modcommon::FileFailure> LoadDataFiles(DataFileList& list, const TM
     return std::nullopt;
 }
 
+std::string_view WrittenLineBreak(const TDataFile& file) {
+    return file.CrLfStyle == 1 ? "\r\n" : "\n";
+}
+
+std::string WrittenBytes(const TDataFile& file, bool linebreakCheck) {
+    return linebreakCheck ? ConvertLineBreaks(file.Content, WrittenLineBreak(file)) : file.Content;
+}
+
 std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,
                                                     const std::string& forumFolder,
                                                     bool linebreakCheck) {
     std::vector<modcommon::PendingWrite> files;
     files.reserve(list.size());
     for (const TDataFile& file : list) {
-        files.push_back({forumFolder + file.FileName,
-                         linebreakCheck
-                             ? ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n")
-                             : file.Content,
+        files.push_back({forumFolder + file.FileName, WrittenBytes(file, linebreakCheck),
                          file.Identity, file.ReadAs});
     }
     return files;
@@ -113,7 +118,7 @@ std::vector<modcommon::PendingWrite> MoveDataFileWrites(DataFileList& list,
     files.reserve(list.size());
     for (TDataFile& file : list) {
         if (linebreakCheck) {
-            ConvertLineBreaksInPlace(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n");
+            ConvertLineBreaksInPlace(file.Content, WrittenLineBreak(file));
         }
         files.push_back(
             {forumFolder + file.FileName, std::move(file.Content), file.Identity, file.ReadAs});

@@ -255,31 +255,8 @@ void ConvertLineBreaksInPlace(std::string& text, std::string_view lineBreak) {
             return;
         }
     }
-    if (AlreadyInStyle(text, lineBreak)) {
-        return;
-    }
-    if (lineBreak.size() > 1) {
-        text = ConvertLineBreaks(text, lineBreak);
-        return;
-    }
-    // Every break is at least one byte and becomes at most one, so the write position never
-    // passes the read position: what is still to be scanned is never overwritten.
-    BreakScanner scan(text);
-    char* const base = text.data();
-    const char* p = base;
-    char* out = base;
-    while (p < scan.end()) {
-        const char* brk = scan.Next(p);
-        std::memmove(out, p, static_cast<size_t>(brk - p));
-        out += brk - p;
-        if (brk == scan.end()) {
-            break;
-        }
-        // Measured before the new break may overwrite the old one's first byte.
-        p = brk + ((*brk == '\r' && brk + 1 != scan.end() && brk[1] == '\n') ? 2 : 1);
-        out = std::copy(lineBreak.begin(), lineBreak.end(), out);
-    }
-    text.resize(static_cast<size_t>(out - base));
+    // A lone CR among the breaks: rare enough for a second buffer.
+    text = ConvertLineBreaks(text, lineBreak);
 }
 
 bool ConvertToCrLfKeepingStyle(std::string& text) {

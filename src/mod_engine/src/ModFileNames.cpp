@@ -2,6 +2,7 @@
 #include <array>
 
 #include "mod_common/AsciiText.h"
+#include "mod_common/ReadFile.h"
 #include "mod_engine/ModFileNames.h"
 
 namespace kestrune {
@@ -51,6 +52,18 @@ std::string AdaptFileName(std::string_view name, std::string_view scriptPath) {
         }
     }
     return adapted;
+}
+
+std::string MainScriptIn(const std::string& folder, const std::string& preferred) {
+    if (!preferred.empty() && modcommon::IsExistingFile(folder + preferred)) {
+        return preferred;
+    }
+    for (const char* script : {"YaBB.pl", "YaBB.cgi", "index.php"}) {
+        if (modcommon::IsExistingFile(folder + script)) {
+            return script;
+        }
+    }
+    return {};
 }
 
 }  // namespace kestrune

@@ -59,10 +59,9 @@ void PrintJson(const std::vector<CheckReport>& reports, std::ostream& out) {
     for (size_t f = 0; f < reports.size(); ++f) {
         const CheckReport& report = reports[f];
         out << (f == 0 ? "" : ", ") << "{\"script\": " << JsonString(report.script);
-        const std::string& fault =
-            report.forumMissing.empty() ? report.parseFault : report.forumMissing;
-        if (!fault.empty()) {
-            out << ", \"fault\": " << JsonString(fault);
+        // The command refuses a missing forum before it checks: only a parse fault is left.
+        if (!report.parseFault.empty()) {
+            out << ", \"fault\": " << JsonString(report.parseFault);
         }
         out << ", \"steps\": [";
         for (size_t r = 0; r < report.rows.size(); ++r) {
@@ -87,10 +86,6 @@ void PrintJson(const std::vector<CheckReport>& reports, std::ostream& out) {
 
 void PrintTable(const CheckReport& report, std::ostream& out) {
     out << "Forum " << report.script << "\n";
-    if (!report.forumMissing.empty()) {
-        out << "  " << report.forumMissing << "\n\n";
-        return;
-    }
     if (!report.parseFault.empty()) {
         out << "  The installer refuses the mod: " << report.parseFault << "\n";
     }

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "mod_common/CommonEnds.h"
+#include "mod_common/ContentHash.h"
 #include "mod_common/ReadFile.h"
 #include "mod_common/StepCode.h"
 #include "mod_common/TextLines.h"
@@ -77,11 +78,6 @@ std::vector<kestrune::TStep> TreeSteps(const oxel::Document& doc, const std::str
     return steps;
 }
 
-// The bytes the installer would leave in a buffer's file: its own line-break style back.
-std::string WrittenBytes(const kestrune::TDataFile& file) {
-    return kestrune::ConvertLineBreaks(file.Content, file.CrLfStyle == 1 ? "\r\n" : "\n");
-}
-
 // Files the steps turn into the edited copy's bytes: there every step lands where it belongs.
 std::vector<bool> ProvenFiles(const kestrune::TMod& mod, kestrune::DataFileList buffers,
                               const std::string& forumFolder, const std::string& editedFolder) {
@@ -100,7 +96,7 @@ std::vector<bool> ProvenFiles(const kestrune::TMod& mod, kestrune::DataFileList 
             kestrune::ForumFilePath(folder, buffers[b].FileName);
         std::string edited;
         proven[b] = path && !modcommon::ReadRegularFile(*path, edited) &&
-                    edited == WrittenBytes(buffers[b]);
+                    edited == kestrune::WrittenBytes(buffers[b], true);
     }
     return proven;
 }
@@ -133,17 +129,9 @@ void JudgeUninstall(CheckRow& row, const Placement& p, bool fileRestored) {
 
 std::string ForumScriptIn(const std::string& folder, const std::string& usualScript) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    std::vector<std::string> names;
-    if (!usualScript.empty()) {
-        names.push_back(oxel::ExtractFileName(usualScript));
-    }
-    names.insert(names.end(), {"YaBB.pl", "YaBB.cgi", "index.php"});
-    for (const std::string& name : names) {
-        if (modcommon::IsExistingFile(base + name)) {
-            return base + name;
-        }
-    }
-    return base + names.front();
+    const std::string usual = usualScript.empty() ? "" : oxel::ExtractFileName(usualScript);
+    const std::string found = kestrune::MainScriptIn(base, usual);
+    return base + (!found.empty() ? found : !usual.empty() ? usual : "YaBB.pl");
 }
 
 bool CheckReport::Passes() const {
@@ -306,11 +294,10 @@ CheckReport CheckModBytes(const std::string& modBytes, const std::string& modPat
     }
 
     for (size_t b = 0; b < buffers.size(); ++b) {
-        std::string original;
-        const std::optional<std::string> path =
-            kestrune::ForumFilePath(forumFolder, buffers[b].FileName);
-        const bool same = path && !modcommon::ReadRegularFile(*path, original) &&
-                          original == WrittenBytes(buffers[b]);
+        // Told by the fingerprint the load took: the file is read again only to say how it
+        // differs.
+        const std::string written = kestrune::WrittenBytes(buffers[b], true);
+        const bool same = modcommon::ContentIdOf(written) == buffers[b].ReadAs;
         bool blamed = false;
         for (int s : onFile[b]) {
             CheckRow& row = rowOf(static_cast<size_t>(s));
@@ -368,19 +355,20 @@ CheckReport CheckModBytes(const std::string& modBytes, const std::string& modPat
         }
         if (culprit < 0 && !onFile[b].empty()) {
             culprit = onFile[b].front();
+            std::string original;
+            if (auto path = kestrune::ForumFilePath(forumFolder, buffers[b].FileName)) {
+                modcommon::ReadRegularFile(*path, original);
+            }
             const std::string uniform =
-                kestrune::ConvertLineBreaks(kestrune::ConvertLineBreaks(original, "\r\n"),
-                                            buffers[b].CrLfStyle == 1 ? "\r\n" : "\n");
-            cause =
-                uniform != original
-                    ? "The file mixes its line breaks; the installer writes it back with one "
-                      "kind, so taking the mod out does not give its bytes back."
-                    : "After taking the mod out the file differs from the original from "
-                      "line " +
-                          std::to_string(modcommon::LineNumberAt(
-                              original,
-                              modcommon::FindCommonEnds(original, WrittenBytes(buffers[b])).head)) +
-                          " on.";
+                kestrune::ConvertLineBreaks(original, kestrune::WrittenLineBreak(buffers[b]));
+            cause = uniform != original
+                        ? "The file mixes its line breaks; the installer writes it back with one "
+                          "kind, so taking the mod out does not give its bytes back."
+                        : "After taking the mod out the file differs from the original from "
+                          "line " +
+                              std::to_string(modcommon::LineNumberAt(
+                                  original, modcommon::FindCommonEnds(original, written).head)) +
+                              " on.";
         }
         for (int s : onFile[b]) {
             CheckRow& row = rowOf(static_cast<size_t>(s));

@@ -46,7 +46,6 @@ class CliSession {
 
     const CliOptions& options() const { return m_options; }
     std::ostream& err() { return m_err; }
-    TerminalBoxes& boxes() { return m_boxes; }
     const ProgramFolder& folder() const { return m_installer->folder(); }
     Installer& installer() { return *m_installer; }
 

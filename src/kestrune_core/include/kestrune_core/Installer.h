@@ -76,9 +76,6 @@ struct RunOptions {
     RunObserver* observer = nullptr;  // sees the log grow, as the install window does
     // Run even when the files already show the result (the user was asked, or --force).
     bool allowRepeat = false;
-    // The forum's files as this command loaded them, shared by the check, the run and the
-    // report of changes; null: the installer loads them.
-    ForumFiles* files = nullptr;
 };
 
 // What the start-up's look for an interrupted run found, in words for the user.
@@ -175,7 +172,6 @@ class Installer {
                                 const std::string& title);
 
     ProgramFolder m_folder;
-    modcommon::FileSystem& m_fs;
 };
 
 // What a run whose commit failed says (LF lines): which file could not be written (a forum

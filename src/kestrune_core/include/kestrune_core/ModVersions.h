@@ -10,6 +10,11 @@
 
 namespace kestrune {
 
+// Two mods are versions of one mod when they name the same, non-empty <id> and differ in their
+// <version>.
+bool AreVersionsOfOneMod(const std::string& id, const std::string& version,
+                         const std::string& otherId, const std::string& otherVersion);
+
 struct WaitingVersion {
     std::string name;     // the other file's name in the mod folder
     std::string version;  // its <version>

@@ -98,7 +98,6 @@ class ProgramFolder {
 
     // The data folder: install.log, the journal and Mods/ lie there, and the lock is its.
     const std::string& path() const { return m_layout.data; }
-    const FolderLayout& layout() const { return m_layout; }
     modcommon::FileSystem& fs() const { return m_fs; }
     std::string SettingsPath() const;
     std::string LogPath() const;

@@ -68,9 +68,9 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
 
     // Shows runs already made in memory (an upgrade's two runs): `view` holds their log and how
     // they ended, and the window runs nothing itself. When it closes, `finish` writes or discards
-    // them and runFinished follows. False, and nothing done, while a run is shown already.
-    bool showPrepared(const kestrune::RunView& view,
-                      std::function<kestrune::FinishResult()> finish);
+    // them and runFinished follows with an empty result: `finish` reports for itself. False, and
+    // nothing done, while a run is shown already.
+    bool showPrepared(const kestrune::RunView& view, std::function<void()> finish);
 
     bool runShown() const { return m_runShown; }
     // The result of the last finished run.
@@ -120,7 +120,7 @@ class TInstallForm final : public QDialog, private kestrune::RunObserver {
     bool m_inLayoutPass = false;
     bool m_stepArrangement = true;
     kestrune::FinishResult m_lastFinish;
-    std::function<kestrune::FinishResult()> m_finishPrepared;  // set while prepared runs show
+    std::function<void()> m_finishPrepared;  // set while prepared runs show
     kestrune::RunView m_preparedView;
 
     static constexpr int kStatusPanelLefts[4] = {0, 120, 220, 290};

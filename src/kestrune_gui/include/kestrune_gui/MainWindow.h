@@ -132,7 +132,9 @@ class TMain final : public QWidget {
     bool m_saved = false;
     bool m_showing = false;  // widgets are being filled from the session: ignore their signals
     bool m_runShown = false;
-    bool m_upgradeShown = false;         // the install window shows an upgrade, not m_run
+    bool m_upgradeShown = false;  // the install window shows an upgrade, not m_run
+    // Per listed mod, the other versions of it that the last judging found in its folder.
+    std::vector<std::vector<kestrune::WaitingVersion>> m_waitingVersions;
     QFileSystemWatcher m_folderWatcher;  // install.log is replaced, not written in place
 
     QPixmap m_background;  // the skinned look's picture; null in the plain look

@@ -157,8 +157,8 @@ class InstallerSession {
     // --- The mod list (CheckListBox1) and the current mod.
     const std::vector<ModItem>& mods() const { return m_mods; }
     int currentItem() const { return m_currentItem; }  // -1 only while the list is empty
-    // The first mod file named `name` ignoring ASCII case, or -1.
-    int FindMod(std::string_view name) const;
+    // The mod file named exactly `name`, else the first ignoring ASCII case; -1 when none.
+    int FindMod(const std::string& name) const;
     void SetCurrentItem(int index);
     const std::string& counterText() const { return m_counterText; }
 
@@ -194,9 +194,6 @@ class InstallerSession {
     void AfterRun(const RunOutcome& outcome);
 
     // --- Upgrading an installed mod to another version of it (InstallerSessionUpgrade.cpp).
-    // The other versions of the mod at `item` that wait in its folder: files whose <id> is its
-    // own and whose <version> differs. Empty unless install.log records the mod.
-    std::vector<WaitingVersion> WaitingVersionsOf(int item) const;
     // "Upgrade to ..." chose `newName` for the mod at `item`, which becomes current: reads both
     // files again and, when they are still versions of one mod, runs the old one out and the new
     // one in, in memory; nothing is written. A refusal is told in a box (a run that would repeat
@@ -256,7 +253,6 @@ class InstallerSession {
     // The forum's files as the last check before a run loaded them; the run takes its buffers
     // from them. Null until then.
     ForumFiles* forumFiles() { return m_forumFiles ? &*m_forumFiles : nullptr; }
-    const std::vector<std::string>& detectionTable() const { return m_detectionTable; }
     const std::vector<std::string>& browsers() const { return m_browsers; }
     // What the files show of every listed mod; nothing while the main script is missing.
     std::vector<ListedModState> JudgeMods() const;

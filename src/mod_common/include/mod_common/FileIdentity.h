@@ -26,10 +26,6 @@ struct FileIdentity {
 // The identity a stat of the file gives; `symlink`: the path that named it is a link.
 FileIdentity IdentityOf(const struct stat& st, bool symlink);
 
-// The identity of the file at `path` now; nothing when it can't be examined.
-std::optional<FileIdentity> ReadFileIdentity(const std::string& path,
-                                             FileSystem& fs = DefaultFileSystem());
-
 // Why the file at `path` may not be replaced by a write that read it as `expected`; nothing
 // when it may. A file that lost every write bit may not be replaced either.
 std::optional<std::string> ReplaceRefusal(const std::string& path, const FileIdentity& expected,

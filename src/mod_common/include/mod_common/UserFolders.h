@@ -2,7 +2,7 @@
 // folder, an unpacked copy), else in the user's own folders as the XDG base-directory rules name
 // them, since an installed program's folder (/usr/bin) is the system's.
 //
-//   if (modcommon::RunsInstalled(programFolder, env)) {
+//   if (modcommon::RunsInstalled(programFolder)) {
 //       settingsFolder = modcommon::XdgConfigHome(env) + "kestrune/";
 //   }
 #pragma once

@@ -52,6 +52,13 @@ std::optional<modcommon::FileFailure> LoadDataFiles(DataFileList& list, const TM
                                                     const std::string& forumFolder,
                                                     bool linebreakCheck);
 
+// The line break a buffer's file gets back when it is written with the line-break check on: the
+// style the file had when it was read.
+std::string_view WrittenLineBreak(const TDataFile& file);
+
+// The bytes a buffer's file gets when it is written back.
+std::string WrittenBytes(const TDataFile& file, bool linebreakCheck);
+
 // What writing every buffer back means: each file's path and new bytes, with its own line-break
 // style back when the check is on, and the identity it had when it was read.
 std::vector<modcommon::PendingWrite> DataFileWrites(const DataFileList& list,

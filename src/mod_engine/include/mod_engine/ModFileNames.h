@@ -15,4 +15,8 @@ std::string FileNamePart(std::string_view path);
 //   AdaptFileName("yabb.cgi", "/srv/forum/YaBB.pl") == "YaBB.pl"
 std::string AdaptFileName(std::string_view name, std::string_view scriptPath);
 
+// The name of the main script that makes `folder` (ending in "/") a forum's: `preferred` when
+// that file is there, else the first of YaBB.pl, YaBB.cgi and index.php that is; empty for none.
+std::string MainScriptIn(const std::string& folder, const std::string& preferred = {});
+
 }  // namespace kestrune

@@ -45,9 +45,6 @@ class CheckTab final : public QWidget,
     // document is emptied; `editedFolder` is the edited copy the mod was made from.
     void checkAgainst(std::string script, std::string editedFolder);
 
-    const oxelcheck::CheckReport& report() const { return m_report; }
-
-    const std::vector<oxelcheck::CheckRow>& rows() const { return m_report.rows; }
     QTreeWidget* table() const { return m_table; }
     QLabel* details() const { return m_details; }
     // How often the steps ran, so that tests can see the debounce at work.
