@@ -45,20 +45,19 @@ std::optional<IniFile> SettingsOnDisk(const std::string& settingsFolder) {
 
 // True when the settings file exists and belongs to another version, so that start-up is
 // about to replace it.
-bool SettingsWillBeReplaced(const std::string& settingsFolder) {
-    std::optional<IniFile> ini = SettingsOnDisk(settingsFolder);
-    return ini && ini->ReadString(settings::kSection, settings::kVersion, kProgramVersion) !=
-                      kProgramVersion;
+bool SettingsWillBeReplaced(const std::optional<IniFile>& onDisk) {
+    return onDisk && onDisk->ReadString(settings::kSection, settings::kVersion, kProgramVersion) !=
+                         kProgramVersion;
 }
 
 // The forum folder the command works on: that of --script, else of kestrune.ini's Scriptpath.
-std::string ForumFolderInUse(const std::string& settingsFolder,
+std::string ForumFolderInUse(const std::optional<IniFile>& onDisk,
                              const std::optional<std::string>& script) {
     std::string path;
     if (script) {
         path = AbsolutePath(*script);
-    } else if (std::optional<IniFile> ini = SettingsOnDisk(settingsFolder)) {
-        path = ini->ReadString(settings::kSection, settings::kScriptpath, "");
+    } else if (onDisk) {
+        path = onDisk->ReadString(settings::kSection, settings::kScriptpath, "");
     }
     return ForumFolderOf(path);
 }
@@ -121,13 +120,16 @@ std::optional<int> CliSession::Open() {
     }
     // Before anything reads install.log: a run on the forum in use that a kill or a stopped
     // machine interrupted is finished or undone first; one on another forum waits for it.
+    // Read once before start-up opens it: it names the forum to recover and tells whether it
+    // is about to be replaced.
+    const std::optional<IniFile> settingsOnDisk = SettingsOnDisk(layout.settings);
     RecoveryNote recovery =
-        m_installer->Recover(ForumFolderInUse(layout.settings, m_options.script));
+        m_installer->Recover(ForumFolderInUse(settingsOnDisk, m_options.script));
     if (!recovery.empty()) {
         m_err << "kestrune-cli: " << ToTerminal(OneLine(recovery.text)) << "\n";
     }
 
-    const bool replacingSettings = SettingsWillBeReplaced(layout.settings);
+    const bool replacingSettings = SettingsWillBeReplaced(settingsOnDisk);
     OpenedSettings opened = folder().OpenSettings();
     m_settings = std::move(opened.ini);
     if (opened.readFailure) {

@@ -11,10 +11,6 @@ std::vector<ListedModState> JudgeListedMods(const ProgramFolder& folder,
                                             const std::string& scriptPath, ForumFiles& files,
                                             std::optional<int> only) {
     std::vector<ListedModState> states;
-    // Ok stops a parse at its first fault; the fault is kept in the report.
-    const modcommon::MessageBoxFn quiet = [](const modcommon::BoxRequest&) {
-        return modcommon::BoxAnswer::Ok;
-    };
     // Every mod is read, for the versions of one another; only those asked for are judged.
     std::vector<std::string> ids;
     std::vector<std::string> versions;
@@ -23,8 +19,8 @@ std::vector<ListedModState> JudgeListedMods(const ProgramFolder& folder,
         listed.name = mods[i].name;
         listed.key = mods[i].key;
         listed.recorded = mods[i].recorded;
-        const ParseReport report =
-            ParseModFile(listed.mod, folder.ModPath(modFolder, listed.name), scriptPath, quiet);
+        const ParseReport report = ParseModFile(listed.mod, folder.ModPath(modFolder, listed.name),
+                                                scriptPath, modcommon::AnswerOkQuietly);
         listed.parseFaulted = report.faulted();
         listed.notAMod = report.noTag;
         const bool readable = !listed.parseFaulted && !listed.notAMod;

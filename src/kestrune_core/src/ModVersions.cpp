@@ -30,15 +30,12 @@ std::map<std::string, std::vector<WaitingVersion>> MatchVersions(
 std::map<std::string, std::vector<WaitingVersion>> WaitingVersions(
     const ProgramFolder& folder, const std::string& modFolder, const std::vector<ListedMod>& mods,
     const std::string& scriptPath) {
-    const modcommon::MessageBoxFn quiet = [](const modcommon::BoxRequest&) {
-        return modcommon::BoxAnswer::Ok;
-    };
     std::vector<std::string> ids;
     std::vector<std::string> versions;
     for (const ListedMod& listed : mods) {
         TMod mod;
-        const ParseReport report =
-            ParseModFile(mod, folder.ModPath(modFolder, listed.name), scriptPath, quiet);
+        const ParseReport report = ParseModFile(mod, folder.ModPath(modFolder, listed.name),
+                                                scriptPath, modcommon::AnswerOkQuietly);
         const bool usable = !report.faulted() && !report.noTag;
         ids.push_back(usable ? mod.Id : std::string());
         versions.push_back(mod.Version);

@@ -161,10 +161,7 @@ AddedMod ProgramFolder::AddModFile(const std::string& modFolder, const std::stri
     }
     // A wrong download must not land among the mods at all.
     TMod mod;
-    const modcommon::MessageBoxFn quiet = [](const modcommon::BoxRequest&) {
-        return modcommon::BoxAnswer::Ok;
-    };
-    if (ParseModText(mod, bytes, source, "", quiet).noTag) {
+    if (ParseModText(mod, bytes, source, "", modcommon::AnswerOkQuietly).noTag) {
         return fail(source, "it " + std::string(kNotAModText));
     }
     std::string there;

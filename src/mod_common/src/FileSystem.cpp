@@ -105,6 +105,11 @@ std::string FolderOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
+std::string_view LeafOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::optional<std::string> RealFolder(const std::string& folder, FileSystem& fs) {
     std::string real;
     if (folder.empty() || fs.RealPath(folder, real) != 0) {

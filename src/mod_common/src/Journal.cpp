@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "mod_common/ContentHash.h"
+#include "mod_common/FileSystem.h"
 
 namespace modcommon {
 namespace {
@@ -124,11 +125,6 @@ pid_t OwnProcessId() {
         g_processId.store(pid, std::memory_order_relaxed);
     }
     return pid;
-}
-
-std::string_view LeafOf(std::string_view name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ConfinedFolder.h"
+#include "mod_common/FileSystem.h"
 #include "mod_common/Journal.h"
 #include "mod_common/ReadFile.h"
 
@@ -89,16 +90,6 @@ std::string KeepAside(const std::string& journalPath, FileSystem& fs) {
     return journalPath;
 }
 
-std::string Leaf(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-std::string Parent(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash);
-}
-
 struct FileState {
     ConfinedFolder* folder = nullptr;
     std::string leaf;
@@ -120,7 +111,7 @@ class Recovery {
     std::optional<std::string> OpenFolders() {
         for (const JournalEntry& e : m_journal.files) {
             const std::string& root = m_journal.roots[e.root];
-            const std::string parent = Parent(e.name);
+            const std::string parent = FolderOf(e.name);
             auto [at, added] = m_folders.try_emplace(root + parent, nullptr);
             if (added) {
                 at->second = std::make_unique<ConfinedFolder>(root, parent, m_fs);
@@ -130,7 +121,7 @@ class Recovery {
                 return "the journal names a file whose folder is a symbolic link or a file: " +
                        m_journal.PathOf(e);
             }
-            m_states.push_back({at->second.get(), Leaf(e.name)});
+            m_states.push_back({at->second.get(), std::string(LeafOf(e.name))});
         }
         return std::nullopt;
     }

@@ -208,11 +208,9 @@ class Commit {
         journal.title = m_place->title;
         journal.undo = undo;
         journal.roots = m_roots;
-        auto leaf = [](const std::string& path) {
-            return path.empty() ? path : std::filesystem::path(path).filename().string();
-        };
         for (const Slot& s : m_slots) {
-            journal.files.push_back({s.root, s.name, leaf(s.plannedTemp), leaf(s.backup), s.before,
+            journal.files.push_back({s.root, s.name, std::string(LeafOf(s.plannedTemp)),
+                                     std::string(LeafOf(s.backup)), s.before,
                                      ContentIdOf(s.request->bytes)});
         }
         if (!undo) {

@@ -184,8 +184,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     // The editor's reading of the same bytes, to say where the installer's differs.
     oxel::Document tree;
-    oxel::ReadModText(tree, bytes,
-                      [](const modcommon::BoxRequest&) { return modcommon::BoxAnswer::Ok; });
+    oxel::ReadModText(tree, bytes, modcommon::AnswerOkQuietly);
     std::vector<CheckReport> reports;
     bool passes = true;
     for (const std::string& script : scripts) {

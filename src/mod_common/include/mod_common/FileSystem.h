@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace modcommon {
 
@@ -51,6 +52,9 @@ FileSystem& DefaultFileSystem();
 // The folder that holds `path` (no trailing "/"): what SyncFolder flushes after a name in it
 // changed.
 std::string FolderOf(const std::string& path);
+
+// The part of `path` after its last "/": the name of a file in its folder.
+std::string_view LeafOf(std::string_view path);
 
 // The folder's real path, every symbolic link and "." or ".." resolved, ending in "/"; nothing
 // when it can't be resolved (it does not exist, say).

@@ -25,4 +25,10 @@ struct BoxRequest {
 
 using MessageBoxFn = std::function<BoxAnswer(const BoxRequest&)>;
 
+// Shows nothing and answers Ok: a parse read this way stops at its first fault, which its report
+// keeps, for a caller that only wants to know what a file holds.
+inline BoxAnswer AnswerOkQuietly(const BoxRequest&) {
+    return BoxAnswer::Ok;
+}
+
 }  // namespace modcommon
